@@ -1,0 +1,5 @@
+add_library(vantrell_warnings INTERFACE)
+target_compile_options(vantrell_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(VANTRELL_WERROR)
+  target_compile_options(vantrell_warnings INTERFACE -Werror)
+endif()
