@@ -1,0 +1,1 @@
+vantrell_bench(model_bench vantrell_model)
