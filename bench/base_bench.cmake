@@ -1,0 +1,1 @@
+vantrell_bench(base_bench vantrell_base)
