@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/base/text.h"
+
 namespace vantrell {
 
 namespace {
@@ -46,30 +48,54 @@ constexpr unsigned days_in_month(std::int64_t y, unsigned m) {
 // Floor division and remainder for negative instants.
 constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
-// A small cursor over the text; every reader returns false on a mismatch.
+// A cursor over the text of a date-time. Whitespace is the Unicode
+// White_Space set; digits are ASCII only.
 class Cursor {
  public:
   explicit Cursor(std::string_view text) : text_(text) {}
 
   bool at_end() const { return pos_ >= text_.size(); }
+  std::size_t position() const { return pos_; }
   char peek() const { return at_end() ? '\0' : text_[pos_]; }
 
-  bool digits(std::size_t count, unsigned& value) {
-    value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (at_end() || !is_digit(peek())) return false;
-      value = value * 10 + static_cast<unsigned>(text_[pos_++] - '0');
+  void skip_white_space() {
+    while (!at_end()) {
+      std::size_t next = pos_;
+      auto c = text::decode_utf8_at(text_, next);
+      if (!c || !text::is_white_space(*c)) return;
+      pos_ = next;
     }
-    return true;
+  }
+
+  // Reads `min`..`max` digits; returns how many were read (0 when fewer than
+  // `min`), leaving the cursor after them.
+  std::size_t digits(std::size_t min, std::size_t max, std::int64_t& value) {
+    value = 0;
+    std::size_t count = 0;
+    while (count < max && is_digit(peek())) {
+      value = value * 10 + (text_[pos_++] - '0');
+      ++count;
+    }
+    return count >= min ? count : 0;
   }
 
   bool literal(char c) {
-    if (peek() != c || at_end()) return false;
+    if (at_end() || peek() != c) return false;
     ++pos_;
     return true;
   }
 
-  bool one_of(char a, char b) { return literal(a) || literal(b); }
+  bool literal(std::string_view s) {
+    if (text_.substr(pos_, s.size()) != s) return false;
+    pos_ += s.size();
+    return true;
+  }
+
+  bool literal_ascii_ci(std::string_view s) {
+    if (!text::equals_ascii_ci(text_.substr(pos_, s.size()), s)) return false;
+    pos_ += s.size();
+    return true;
+  }
 
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -78,8 +104,15 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
+// The kinds of failure a reader of date-times can report.
 std::unexpected<Error> refuse(std::string_view reason) {
   return fail(Error::other(fmt::format("invalid RFC 3339 date-time: {}", reason)));
+}
+
+// A failure at the cursor: the end of the text means the input stopped early,
+// anything else is a character that does not belong there.
+std::unexpected<Error> refuse_at(const Cursor& in) {
+  return refuse(in.at_end() ? "premature end of input" : "input contains invalid characters");
 }
 
 }  // namespace
@@ -113,49 +146,81 @@ std::string format_rfc3339(UtcDateTime t) {
 
 Result<UtcDateTime> parse_rfc3339(std::string_view text) {
   Cursor in(text);
-  unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!in.digits(4, year) || !in.literal('-') || !in.digits(2, month) || !in.literal('-') || !in.digits(2, day)) {
-    return refuse("expected a date as YYYY-MM-DD");
+  std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+
+  // Whitespace may stand before each number and before each separator of the
+  // date and the time, but not around the date/time separator or the point.
+  in.skip_white_space();
+  bool negative_year = false;
+  if (in.literal('+') || (negative_year = in.literal('-'))) {
+    if (!in.digits(1, 18, year)) return refuse_at(in);
+    if (Cursor::is_digit(in.peek())) return refuse("input is out of range");
+    if (negative_year) year = -year;
+  } else if (!in.digits(1, 4, year)) {
+    return refuse_at(in);
   }
-  if (!in.one_of('T', 't')) return refuse("expected T between date and time");
-  if (!in.digits(2, hour) || !in.literal(':') || !in.digits(2, minute) || !in.literal(':') || !in.digits(2, second)) {
-    return refuse("expected a time as hh:mm:ss");
-  }
-  if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return refuse("no such date");
-  // A leap second (:60) is read as the first second after it, as Unix time
-  // has no place for it.
-  if (hour > 23 || minute > 59 || second > 60) return refuse("no such time of day");
+  const auto field = [&](char separator, std::int64_t& value) {
+    in.skip_white_space();
+    if (!in.literal(separator)) return false;
+    in.skip_white_space();
+    return in.digits(1, 2, value) != 0;
+  };
+  if (!field('-', month) || !field('-', day)) return refuse_at(in);
+  if (!(in.literal('T') || in.literal('t') || in.literal(' '))) return refuse_at(in);
+  in.skip_white_space();
+  if (!in.digits(1, 2, hour) || !field(':', minute) || !field(':', second)) return refuse_at(in);
 
   std::uint32_t nanos = 0;
   if (in.literal('.')) {
     std::size_t count = 0;
     std::uint32_t scale = 100'000'000;
     while (Cursor::is_digit(in.peek())) {
-      unsigned digit = 0;
-      in.digits(1, digit);
-      // Digits past nanoseconds carry no representable precision.
-      if (count < 9) nanos += digit * scale;
+      std::int64_t digit = 0;
+      in.digits(1, 1, digit);
+      // Digits past nanoseconds are read and carry no representable precision.
+      if (count < 9) nanos += static_cast<std::uint32_t>(digit) * scale;
       scale /= 10;
       ++count;
     }
-    if (count == 0) return refuse("expected digits after the decimal point");
+    if (count == 0) return refuse_at(in);
   }
 
+  in.skip_white_space();
   std::int64_t offset_seconds = 0;
-  if (!in.one_of('Z', 'z')) {
-    const char sign = in.peek();
-    if (!in.one_of('+', '-')) return refuse("expected Z or a numeric offset");
-    unsigned offset_hours = 0, offset_minutes = 0;
-    if (!in.digits(2, offset_hours) || !in.literal(':') || !in.digits(2, offset_minutes)) {
-      return refuse("expected an offset as +hh:mm or -hh:mm");
+  if (in.literal('Z') || in.literal('z') || in.literal_ascii_ci("UTC")) {
+    // UTC
+  } else {
+    int sign = 0;
+    if (in.literal('+')) sign = 1;
+    else if (in.literal('-') || in.literal("\u2212")) sign = -1;
+    else if (in.at_end()) return refuse("input is not enough for a unique date and time");
+    else return refuse("input contains invalid characters");
+    std::int64_t offset_hours = 0, offset_minutes = 0;
+    if (!in.digits(2, 2, offset_hours)) return refuse_at(in);
+    // Any run of colons and whitespace may separate hours and minutes.
+    for (std::size_t before = std::string_view::npos; before != in.position();) {
+      before = in.position();
+      in.skip_white_space();
+      while (in.literal(':')) {
+      }
     }
-    if (offset_hours > 23 || offset_minutes > 59) return refuse("offset out of range");
-    offset_seconds = (static_cast<std::int64_t>(offset_hours) * 60 + offset_minutes) * 60;
-    if (sign == '-') offset_seconds = -offset_seconds;
+    if (!in.digits(2, 2, offset_minutes)) return refuse_at(in);
+    if (offset_minutes > 59 || offset_hours > 23) return refuse("input is out of range");
+    offset_seconds = sign * (offset_hours * 3600 + offset_minutes * 60);
   }
-  if (!in.at_end()) return refuse("unexpected characters after the date-time");
+  in.skip_white_space();
+  if (!in.at_end()) return refuse("trailing input");
 
-  const std::int64_t local = days_from_civil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+  if (year < -9'999'999 || year > 9'999'999) return refuse("input is out of range");
+  if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, static_cast<unsigned>(month)) || hour > 23 ||
+      minute > 59 || second > 60) {
+    return refuse("no possible date and time matching input");
+  }
+  // A leap second (:60) is read as the first second after it, as Unix time
+  // has no place for it.
+  const std::int64_t local = days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+                                 kSecondsPerDay +
+                             hour * 3600 + minute * 60 + second;
   return UtcDateTime{local - offset_seconds, nanos};
 }
 

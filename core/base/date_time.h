@@ -25,8 +25,13 @@ struct UtcDateTime {
 // milliseconds, 6 when whole microseconds, else 9).
 std::string format_rfc3339(UtcDateTime t);
 
-// Reads an RFC 3339 date-time with "Z" or a numeric offset and converts it to
-// UTC. The error is a plain message (no kind prefix decided here).
+// Reads an RFC 3339 date-time and converts it to UTC. Stored documents were
+// written by several programs, so the reading is relaxed: "T", "t" or a space
+// between date and time; one- or two-digit fields; a year of up to four
+// digits or signed; whitespace before each number, separator and the offset;
+// the offset "Z", "UTC" (any case) or a sign (also U+2212) with hours and
+// minutes separated by any run of colons and whitespace. Fraction digits past
+// the ninth are ignored. The error is a plain message.
 Result<UtcDateTime> parse_rfc3339(std::string_view text);
 
 }  // namespace vantrell

@@ -59,36 +59,57 @@ TEST(Rfc3339, ReadsOffsetsAndFractionsIntoUtc) {
   }
 }
 
-TEST(Rfc3339, RefusesMalformedTexts) {
-  const char* bad[] = {
-      "",
-      "2024-05-01",
-      "2024-05-01T08:30:00",          // no zone
-      "2024-05-01 08:30:00Z",         // space instead of T
-      "2024-5-01T08:30:00Z",
-      "2024-05-01T8:30:00Z",
-      "2024-13-01T08:30:00Z",
-      "2024-00-01T08:30:00Z",
-      "2023-02-29T08:30:00Z",         // not a leap year
-      "2024-04-31T08:30:00Z",
-      "2024-05-01T24:00:00Z",
-      "2024-05-01T08:60:00Z",
-      "2024-05-01T08:30:61Z",
-      "2024-05-01T08:30:00.Z",
-      "2024-05-01T08:30:00+0800",
-      "2024-05-01T08:30:00+08",
-      "2024-05-01T08:30:00+24:00",
-      "2024-05-01T08:30:00+08:60",
-      "2024-05-01T08:30:00Zx",
-      " 2024-05-01T08:30:00Z",
-      "2024-05-01T08:30:00Z ",
-      "+2024-05-01T08:30:00Z",
-      "２０２４-05-01T08:30:00Z",
+TEST(Rfc3339, ReadsTheRelaxedFormsOfStoredDocuments) {
+  const char* same_instant[] = {
+      "2024-05-01T08:00:00+08:00", "2024-05-01 00:00:00Z", "2024-05-01t00:00:00 utc",
+      "2024-5-1T0:0:0Z",           " 2024 - 05 - 01T 00 : 00 : 00 Z ", "2024-05-01T08:00:00+08 : :00",
+      "2024-05-01T08:00:00+0800",  "2024-04-30T23:00:00\u221201:00", "2024-05-01T00:00:00\u3000Z",
   };
-  for (const char* text : bad) {
+  for (const char* text : same_instant) {
     auto t = parse_rfc3339(text);
-    ASSERT_FALSE(t.has_value()) << text;
-    EXPECT_TRUE(t.error().message.starts_with("invalid RFC 3339 date-time: ")) << t.error().message;
+    ASSERT_TRUE(t.has_value()) << text << ": " << t.error().message;
+    EXPECT_EQ(format_rfc3339(*t), "2024-05-01T00:00:00Z") << text;
+  }
+  auto signed_year = parse_rfc3339("+2024-05-01T00:00:00Z");
+  ASSERT_TRUE(signed_year.has_value());
+  EXPECT_EQ(format_rfc3339(*signed_year), "2024-05-01T00:00:00Z");
+  auto fraction = parse_rfc3339("2024-05-01T00:00:00.123456789999Z");
+  ASSERT_TRUE(fraction.has_value());
+  EXPECT_EQ(fraction->nanos, 123'456'789u);
+}
+
+TEST(Rfc3339, RefusesMalformedTexts) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case bad[] = {
+      {"", "premature end of input"},
+      {"2024-05-01", "premature end of input"},
+      {"2024-05-01T08:30:00", "input is not enough for a unique date and time"},  // no zone
+      {"2024-05-01T08:30Z", "input contains invalid characters"},                // no seconds
+      {"2024-05-01 T08:30:00Z", "input contains invalid characters"},  // white space before the separator
+      {"2024-05-01T08:30:00 .5Z", "input contains invalid characters"},
+      {"2024-13-01T08:30:00Z", "no possible date and time matching input"},
+      {"2024-00-01T08:30:00Z", "no possible date and time matching input"},
+      {"2023-02-29T08:30:00Z", "no possible date and time matching input"},  // not a leap year
+      {"2024-04-31T08:30:00Z", "no possible date and time matching input"},
+      {"2024-05-01T24:00:00Z", "no possible date and time matching input"},
+      {"2024-05-01T08:60:00Z", "no possible date and time matching input"},
+      {"2024-05-01T08:30:61Z", "no possible date and time matching input"},
+      {"2024-05-01T08:30:00.Z", "input contains invalid characters"},
+      {"2024-05-01T08:30:00+08", "premature end of input"},
+      {"2024-05-01T08:30:00+8:00", "input contains invalid characters"},
+      {"2024-05-01T08:30:00+24:00", "input is out of range"},
+      {"2024-05-01T08:30:00+08:60", "input is out of range"},
+      {"2024-05-01T08:30:00Zx", "trailing input"},
+      {"20245-05-01T08:30:00Z", "input contains invalid characters"},
+      {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x94-05-01T08:30:00Z", "input contains invalid characters"},
+  };
+  for (const auto& c : bad) {
+    auto t = parse_rfc3339(c.text);
+    ASSERT_FALSE(t.has_value()) << c.text;
+    EXPECT_EQ(t.error().message, std::string("invalid RFC 3339 date-time: ") + c.reason) << c.text;
   }
 }
 
