@@ -16,6 +16,7 @@ find_package(TIFF REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux libwebpmux)
 if(VANTRELL_BENCH)
   find_package(benchmark REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)  # comparison in bench/json_bench only
 endif()
 if(VANTRELL_UI)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)

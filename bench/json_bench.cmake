@@ -1,0 +1,1 @@
+vantrell_bench(json_bench vantrell_records nlohmann_json::nlohmann_json)
