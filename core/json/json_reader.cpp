@@ -183,6 +183,7 @@ Status Reader::parse_string_body(std::string& scratch, std::string_view& view) {
       std::uint64_t w;
       std::memcpy(&w, bytes + pos_, 8);
       if (!all_plain(w)) break;
+      if (escaped) scratch.append(text_.data() + pos_, 8);
       pos_ += 8;
     }
     if (pos_ >= n) return fail(error_peek(kEofString));

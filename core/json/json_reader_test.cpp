@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "core/json/json_writer.h"
@@ -141,6 +143,11 @@ TEST(JsonReader, StringsDecodeEscapesAndKeysCompareDecoded) {
   const Value* a = value->find("a");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(*a->as_string(), "\"\\/\b\f\n\r\t\xc3\xa9\xf0\x9f\x98\x80");
+
+  // Long plain runs after an escape are read in blocks; none may be lost.
+  auto path = json_from_slice(R"("C:\\Users\\tester\\AppData\\Local\\HalvorstenLisker")");
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path->as_string(), "C:\\Users\\tester\\AppData\\Local\\HalvorstenLisker");
 }
 
 TEST(JsonReader, StopsAfterOneValueAndLeavesTheRest) {
@@ -209,6 +216,27 @@ TEST(JsonWriter, NumbersMadeByTheProgram) {
   // A double read back from its text is the same double.
   for (double d : {1.0 / 3, 1e-7, 123456789.125, 5e-324}) {
     EXPECT_EQ(json_from_slice(json_to_vec(Value(d)))->as_f64(), d);
+  }
+}
+
+}  // namespace
+}  // namespace vantrell::json
+
+namespace vantrell::json {
+namespace {
+
+TEST(JsonReader, QuotedRandomTextsReadBackUnchanged) {
+  // Texts mixing runs of plain bytes with characters that need escapes, so
+  // every path of the string reader meets every other.
+  const std::string alphabet[] = {"a", "bcdefghijk", "\"", "\\", "\n", "\x01", "/", "\xc3\xa9", "\xf0\x9f\x98\x80", "\x7f"};
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 24);
+    for (int i = 0; i < pieces; ++i) text += alphabet[random() % std::size(alphabet)];
+    auto read = json_from_slice(json_quote_string(text));
+    ASSERT_TRUE(read.has_value()) << text;
+    ASSERT_EQ(*read->as_string(), text);
   }
 }
 
