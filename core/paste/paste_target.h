@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/error.h"
+#include "core/paste/desktop_io.h"
+#include "platform/desktop_types.h"
+
+// The checks every paste, typed text and key press runs on the window that
+// is to receive it. They read window state only and keep none; a failure is
+// one of the fixed messages below, which callers show as the reason the
+// input stopped. In headless mode every check succeeds at once.
+namespace vantrell {
+
+inline constexpr std::string_view kNoInputTargetMessage = "找不到可接收输入的目标窗口。";
+inline constexpr std::string_view kNotSwitchedBackMessage = "尚未切回目标应用，已停止输入。";
+inline constexpr std::string_view kTargetChangedMessage = "目标窗口已关闭或发生变化，已停止输入。";
+inline constexpr std::string_view kTargetLostFocusMessage = "目标窗口没有获得焦点或已切换，已停止输入。";
+inline constexpr std::string_view kActivationTimedOutMessage = "目标窗口未及时完成激活，已停止输入。";
+
+// The window that receives the input and the id of its process (0: unknown).
+struct PasteTarget {
+  platform::Hwnd window = 0;
+  std::uint32_t process_id = 0;
+
+  friend bool operator==(const PasteTarget&, const PasteTarget&) = default;
+};
+
+// A window of another program that exists and is visible. A window of the
+// program itself gives "尚未切回目标应用，已停止输入。", anything else
+// "找不到可接收输入的目标窗口。". Headless: the window with process id 0.
+Result<PasteTarget> verify_paste_target(const DesktopIo& io, platform::Hwnd window);
+
+// The target that is to receive the input now: another program's window in
+// front (restored and activated when minimised), or `window` brought back to
+// the front when one of the program's own windows is there. At most three
+// attempts while the foreground keeps moving.
+Result<PasteTarget> verify_paste_target_focus(const DesktopIo& io, platform::Hwnd window,
+                                              std::uint32_t expected_process_id);
+
+// Brings the target to the front and confirms it within 200 ms.
+Status activate_paste_target(const DesktopIo& io, const PasteTarget& target);
+
+// True once the window is in front and not minimised, probing it with an
+// empty message for at most 200 ms; false at once for a hung window.
+bool wait_for_target_foreground(const DesktopIo& io, platform::Hwnd window);
+
+}  // namespace vantrell
