@@ -8,35 +8,6 @@ namespace vantrell {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86'400;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-constexpr std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2 ? 1 : 0;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146'097 + static_cast<std::int64_t>(doe) - 719'468;
-}
-
-struct CivilDate {
-  std::int64_t year;
-  unsigned month;
-  unsigned day;
-};
-
-constexpr CivilDate civil_from_days(std::int64_t z) {
-  z += 719'468;
-  const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
-  const auto doe = static_cast<unsigned>(z - era * 146'097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
-}
 
 constexpr bool is_leap_year(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
@@ -44,9 +15,6 @@ constexpr unsigned days_in_month(std::int64_t y, unsigned m) {
   constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && is_leap_year(y) ? 29 : kDays[m - 1];
 }
-
-// Floor division and remainder for negative instants.
-constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 // A cursor over the text of a date-time. Whitespace is the Unicode
 // White_Space set; digits are ASCII only.
@@ -124,12 +92,22 @@ UtcDateTime UtcDateTime::from_unix_ms(std::int64_t ms) {
 
 std::int64_t UtcDateTime::unix_ms() const { return unix_seconds * 1000 + nanos / 1'000'000; }
 
-std::string format_rfc3339(UtcDateTime t) {
+CivilTime civil_time_of(UtcDateTime t) {
   const std::int64_t days = floor_div(t.unix_seconds, kSecondsPerDay);
   const std::int64_t second_of_day = t.unix_seconds - days * kSecondsPerDay;
   const CivilDate date = civil_from_days(days);
-  std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day,
-                                second_of_day / 3600, second_of_day / 60 % 60, second_of_day % 60);
+  return {date.year,
+          date.month,
+          date.day,
+          static_cast<unsigned>(second_of_day / 3600),
+          static_cast<unsigned>(second_of_day / 60 % 60),
+          static_cast<unsigned>(second_of_day % 60)};
+}
+
+std::string format_rfc3339(UtcDateTime t) {
+  const CivilTime c = civil_time_of(t);
+  std::string out =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
   const std::uint32_t nanos = t.nanos % 1'000'000'000;
   if (nanos == 0) {
     // no fraction

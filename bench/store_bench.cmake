@@ -1,0 +1,1 @@
+vantrell_bench(store_bench vantrell_store)

@@ -1,0 +1,265 @@
+#include "core/store/history_queries.h"
+
+#include <algorithm>
+
+#include "core/base/text.h"
+#include "core/store/clip_kind_text.h"
+#include "core/store/clip_row.h"
+#include "core/store/document_mode.h"
+#include "core/config/history_window_selection.h"
+#include "core/store/history_window.h"
+#include "core/store/persisted_time.h"
+#include "core/store/usage_store.h"
+
+namespace vantrell {
+
+namespace {
+
+struct UsageRow {
+  std::optional<UtcDateTime> last_use;
+  std::int32_t count = 0;
+};
+
+// The usage rows of history records, by record id.
+Result<std::unordered_map<std::string, UsageRow>> load_clip_usage(HistoryStore& store) {
+  auto statement =
+      prepare_store_statement(store, "SELECT id, last_use_time, usage_count FROM usage_info WHERE id GLOB ?1");
+  if (!statement) return fail(statement.error());
+  const std::string pattern = std::string(kClipUsagePrefix) + "*";
+  if (auto bound = statement->bind({std::string_view(pattern)}); !bound) return fail(bound.error());
+  std::unordered_map<std::string, UsageRow> usage;
+  for (;;) {
+    auto row = statement->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    auto id = statement->text_view(0);
+    if (!id) return fail(id.error());
+    if (!id->starts_with(kClipUsagePrefix)) continue;
+    auto time = statement->int64(1);
+    if (!time) return fail(time.error());
+    auto count = statement->int32(2);
+    if (!count) return fail(count.error());
+    usage[std::string(id->substr(kClipUsagePrefix.size()))] = UsageRow{usage_last_use_time(*time, *count), *count};
+  }
+  return usage;
+}
+
+// List order among whole records: pinned first, newest first, sub-index.
+void sort_in_list_order(std::vector<ClipRecord>& records) {
+  std::stable_sort(records.begin(), records.end(), [](const ClipRecord& a, const ClipRecord& b) {
+    if (a.is_top != b.is_top) return a.is_top;
+    if (a.create_time != b.create_time) return a.create_time > b.create_time;
+    return a.sub_index < b.sub_index;
+  });
+}
+
+// The text a filter sees: none for NULL, empty for bytes that are not UTF-8.
+std::optional<std::string_view> filter_text(const SqlStatement& statement, int column) {
+  auto raw = statement.raw_text(column);
+  if (!raw) return std::nullopt;
+  if (!text::is_valid_utf8(*raw)) return std::string_view();
+  return raw;
+}
+
+std::optional<std::int64_t> ms_of(const std::optional<UtcDateTime>& time) {
+  if (!time) return std::nullopt;
+  return time->unix_ms();
+}
+
+std::string in_list_sql(std::size_t count) {
+  std::string sql =
+      "SELECT c.extra_json, u.id IS NOT NULL, u.last_use_time, u.usage_count, c.id FROM clip_item c LEFT JOIN "
+      "usage_info u ON u.id='clip_item_' || c.id WHERE c.id IN (";
+  for (std::size_t i = 0; i < count; ++i) sql += i == 0 ? "?" : ",?";
+  sql += ')';
+  return sql;
+}
+
+constexpr std::string_view kWindowSql =
+    "WITH boundary AS ( SELECT create_time FROM clip_item WHERE is_top=0 ORDER BY create_time DESC LIMIT 1 OFFSET ?1 "
+    "), candidates AS ( SELECT rowid AS order_row, id, is_top, create_time, extra_json FROM clip_item WHERE is_top=0 "
+    "AND create_time >= COALESCE((SELECT create_time FROM boundary), -9223372036854775808) UNION ALL SELECT rowid AS "
+    "order_row, id, is_top, create_time, extra_json FROM clip_item WHERE is_top=1 ) SELECT c.extra_json, "
+    "u.last_use_time, u.usage_count, c.id FROM candidates c LEFT JOIN usage_info u ON u.id='clip_item_' || c.id "
+    "ORDER BY c.is_top DESC, c.create_time DESC, c.order_row ASC";
+
+}  // namespace
+
+Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
+  if (store.newer_layout) return fail(newer_layout_unavailable());
+  std::vector<ClipRecord> records;
+  {
+    auto statement = prepare_store_statement(
+        store, "SELECT extra_json, id FROM clip_item ORDER BY is_top DESC, create_time DESC, rowid ASC");
+    if (!statement) return fail(statement.error());
+    for (;;) {
+      auto row = statement->step();
+      if (!row) return fail(row.error());
+      if (!*row) break;
+      auto record = read_listed_record(store, *statement, 0, 1);
+      if (!record) return fail(record.error());
+      if (*record) records.push_back(std::move(**record));
+    }
+  }
+  auto usage = load_clip_usage(store);
+  if (!usage) return fail(usage.error());
+  for (ClipRecord& record : records) {
+    auto found = usage->find(record.id);
+    if (found == usage->end()) continue;
+    record.last_access = found->second.last_use;
+    record.usage_count = found->second.count;
+  }
+  sort_in_list_order(records);
+  return records;
+}
+
+Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter) {
+  if (store.newer_layout) return fail(newer_layout_unavailable());
+  // The rows are read in table order and put in list order here, and usage is
+  // merged from one read of the usage rows: on a large history this costs a
+  // fraction of walking the table in index order and joining every row.
+  auto usage = load_clip_usage(store);
+  if (!usage) return fail(usage.error());
+
+  const bool with_texts = filter.needs_text;
+  std::string sql =
+      "SELECT c.id, c.kind, c.is_top, c.source_process, c.create_time, c.last_access, c.usage_count, c.rowid";
+  if (with_texts) sql += ", c.body_text, c.title";
+  sql += " FROM clip_item c";
+  auto statement = prepare_store_statement(store, sql);
+  if (!statement) return fail(statement.error());
+
+  // Where each entry goes in list order: pinned (the stored flag, larger
+  // first), newest first, then insertion order.
+  struct ListKey {
+    std::int64_t is_top;
+    std::int64_t create_time;
+    std::int64_t rowid;
+    std::size_t entry;
+  };
+  std::vector<HistoryIndexEntry> entries;
+  std::vector<ListKey> keys;
+  for (;;) {
+    auto row = statement->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    auto kind_text = statement->text_view(1);
+    if (!kind_text) return fail(kind_text.error());
+    const ClipKind kind = parse_clip_kind(*kind_text);
+    auto is_top = statement->int64(2);
+    if (!is_top) return fail(is_top.error());
+    const bool pinned = *is_top != 0;
+
+    if (filter.passes) {
+      const std::optional<std::string_view> body = with_texts ? filter_text(*statement, 8) : std::nullopt;
+      bool passes = filter.passes(kind, pinned, body);
+      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(*statement, 9));
+      if (!passes) continue;
+    }
+
+    HistoryIndexEntry& entry = entries.emplace_back();
+    entry.kind = kind;
+    entry.pinned = pinned;
+    auto id = statement->text(0);
+    if (!id) return fail(id.error());
+    auto used = usage->empty() ? usage->end() : usage->find(*id);
+    if (used != usage->end()) {
+      entry.usage_count = used->second.count;
+      entry.last_access_ms = ms_of(used->second.last_use);
+    } else {
+      auto last_access = statement->optional_int64(5);
+      if (!last_access) return fail(last_access.error());
+      auto count = statement->int32(6);
+      if (!count) return fail(count.error());
+      entry.last_access_ms = *last_access;
+      entry.usage_count = *count;
+    }
+    auto source = statement->text(3);
+    if (!source) return fail(source.error());
+    auto created = statement->int64(4);
+    if (!created) return fail(created.error());
+    auto rowid = statement->int64(7);
+    if (!rowid) return fail(rowid.error());
+    entry.id = std::move(*id);
+    entry.source_process = std::move(*source);
+    entry.create_time_ms = *created;
+    keys.push_back(ListKey{*is_top, *created, *rowid, entries.size() - 1});
+  }
+
+  std::sort(keys.begin(), keys.end(), [](const ListKey& x, const ListKey& y) {
+    if (x.is_top != y.is_top) return x.is_top > y.is_top;
+    if (x.create_time != y.create_time) return x.create_time > y.create_time;
+    return x.rowid < y.rowid;
+  });
+  std::vector<HistoryIndexEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const ListKey& key : keys) sorted.push_back(std::move(entries[key.entry]));
+  return sorted;
+}
+
+Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(HistoryStore& store,
+                                                                             std::span<const std::string> ids) {
+  if (store.newer_layout) return fail(newer_layout_unavailable());
+  std::unordered_map<std::string, ClipRecord> records;
+  std::vector<SqlParam> params;
+  for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
+    const std::size_t count = std::min(kIdsPerStatement, ids.size() - start);
+    auto statement = prepare_store_statement(store, in_list_sql(count));
+    if (!statement) return fail(statement.error());
+    params.clear();
+    for (std::size_t i = 0; i < count; ++i) params.emplace_back(std::string_view(ids[start + i]));
+    if (auto bound = statement->bind(params); !bound) return fail(bound.error());
+    for (;;) {
+      auto row = statement->step();
+      if (!row) return fail(row.error());
+      if (!*row) break;
+      auto record = read_listed_record(store, *statement, 0, 4);
+      if (!record) return fail(record.error());
+      if (!*record) continue;
+      auto joined = statement->boolean(1);
+      if (!joined) return fail(joined.error());
+      if (*joined) {
+        auto time = statement->optional_int64(2);
+        if (!time) return fail(time.error());
+        auto count_value = statement->optional_int32(3);
+        if (!count_value) return fail(count_value.error());
+        const std::int32_t uses = count_value->value_or(0);
+        const bool used = (*time && **time != 0) || uses != 0;
+        (*record)->usage_count = uses;
+        (*record)->last_access = used ? utc_from_unix_ms(time->value_or(0)) : std::nullopt;
+      }
+      std::string id = (*record)->id;
+      records.insert_or_assign(std::move(id), std::move(**record));
+    }
+  }
+  return records;
+}
+
+Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std::int32_t n) {
+  if (store.newer_layout) return fail(newer_layout_unavailable());
+  const std::int32_t limit = std::clamp<std::int32_t>(n, 3, 50);
+  auto statement = prepare_store_statement(store, kWindowSql);
+  if (!statement) return fail(statement.error());
+  if (auto bound = statement->bind({std::int64_t{limit - 1}}); !bound) return fail(bound.error());
+  std::vector<ClipRecord> records;
+  for (;;) {
+    auto row = statement->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    auto record = read_listed_record(store, *statement, 0, 3);
+    if (!record) return fail(record.error());
+    if (!*record) continue;
+    auto count = statement->optional_int32(2);
+    if (!count) return fail(count.error());
+    if (*count) {
+      auto time = statement->optional_int64(1);
+      if (!time) return fail(time.error());
+      (*record)->usage_count = **count;
+      (*record)->last_access = (*time && (**time != 0 || **count != 0)) ? utc_from_unix_ms(**time) : std::nullopt;
+    }
+    records.push_back(std::move(**record));
+  }
+  return select_history_window(records, limit);
+}
+
+}  // namespace vantrell

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "core/base/clock.h"
+#include "core/store/newer_layout.h"
+#include "core/sqlite/sqlite_connection.h"
+
+namespace vantrell::platform {
+class FileSystem;
+}
+
+namespace vantrell {
+
+// The history store: one SQLite connection to `userdata.db` and the state
+// kept beside it. It is used by one thread at a time, under its own lock
+// (SharedHistoryStore), never while the host lock is held.
+struct HistoryStore {
+  // Present exactly in document mode (the earlier edition's document tables
+  // used in place): the folder "Image" beside the database file. Absent in
+  // relational mode, where the statements run as written.
+  std::optional<std::string> image_folder;
+  // Document mode: raised while the projection is (re)built; shared with the
+  // SQL function that the write-back triggers consult.
+  std::shared_ptr<std::atomic<bool>> loading;
+  bool loaded = false;
+  // Document mode: while set, every read and write fails with this text.
+  std::optional<std::string> load_message;
+  // The data version at which the projection was last loaded.
+  std::int64_t last_data_version = -1;
+  // Always empty in this edition (see newer_layout.h).
+  std::shared_ptr<NewerLayoutHandle> newer_layout;
+  // Who holds the core writer scope: 0 free, 1 history, 2 favourites, 4 a
+  // single statement. Shared with every clone of the newer-layout handle.
+  std::shared_ptr<std::atomic<std::uint8_t>> writer_scope = std::make_shared<std::atomic<std::uint8_t>>(0);
+
+  SqlConnection connection;
+  // The database file's Windows path, for messages.
+  std::string database_path;
+  platform::FileSystem* fs = nullptr;
+  Clock* clock = nullptr;
+
+  // Ids of history rows whose stored document could not be read and that
+  // were already logged, so that a bad row is reported once, not per page.
+  std::unordered_set<std::string> unreadable_rows_logged;
+};
+
+inline bool is_document_mode(const HistoryStore& store) { return store.image_folder.has_value(); }
+
+}  // namespace vantrell

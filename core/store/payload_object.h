@@ -1,0 +1,36 @@
+#pragma once
+
+#include <expected>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An item's kind-specific fields as a map from key to the exact JSON text of
+// its value: single fields are read or replaced, every other key is left
+// byte for byte as it was.
+namespace vantrell {
+
+// Keys in ascending byte order; values are JSON texts without surrounding
+// white space.
+using PayloadObject = std::map<std::string, std::string, std::less<>>;
+
+inline constexpr std::string_view kInvalidPayloadMessage = "Invalid payload object or duplicate key.";
+
+// A JSON object text with unique keys; kInvalidPayloadMessage for anything
+// else.
+std::expected<PayloadObject, std::string> parse_payload_object(std::string_view text);
+// The list under "paths": absent for no key or null; "Invalid payload field
+// paths." for anything but an array of strings.
+std::expected<std::optional<std::vector<std::string>>, std::string> payload_paths(const PayloadObject& payload);
+// The text under `key`: absent for no key or null; "Invalid payload field
+// <key>." for anything but a string.
+std::expected<std::optional<std::string>, std::string> payload_optional_text(const PayloadObject& payload,
+                                                                             std::string_view key);
+
+void payload_set_text(PayloadObject& payload, std::string_view key, std::string_view text);
+void payload_set_paths(PayloadObject& payload, const std::vector<std::string>& paths);
+void payload_set_optional_text(PayloadObject& payload, std::string_view key, const std::optional<std::string>& text);
+
+}  // namespace vantrell
