@@ -8,7 +8,6 @@ namespace vantrell {
 
 namespace {
 
-
 constexpr bool is_leap_year(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 constexpr unsigned days_in_month(std::int64_t y, unsigned m) {
