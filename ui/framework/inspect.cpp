@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/json_writer.h"
 #include "ui/framework/elements.h"
 #include "ui/framework/window.h"
 
@@ -33,31 +34,7 @@ void collect_texts(const Element* e, std::string& path, std::vector<InspectedTex
 
 void append_json_string(std::string& out, std::string_view s) {
   out += '"';
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
+  json::json_write_escaped(out, s);
   out += '"';
 }
 
