@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small text helpers shared by the whole core. Texts are UTF-8 std::string;
 // std::u16string only where UTF-16 units are counted.
@@ -19,6 +20,12 @@ std::string_view trim_start(std::string_view s);
 std::string_view trim_end(std::string_view s);
 // Empty after trimming.
 bool is_blank(std::string_view s);
+
+// The text of an optional, or an empty view when absent.
+inline std::string_view or_empty(const std::optional<std::string>& s) { return s ? std::string_view(*s) : std::string_view(); }
+
+// The parts with `separator` between each two.
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
 // Folding that changes only A..Z.
 std::string ascii_lower(std::string_view s);

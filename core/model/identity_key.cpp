@@ -13,7 +13,7 @@
 namespace vantrell {
 namespace {
 
-std::string_view or_empty(const std::optional<std::string>& s) { return s ? std::string_view(*s) : std::string_view(); }
+using text::or_empty;
 
 void append_json_text_or_null(std::string& out, const std::optional<std::string>& s) {
   if (!s) {

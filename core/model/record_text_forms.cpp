@@ -8,19 +8,11 @@
 namespace vantrell {
 namespace {
 
+using text::join;
+using text::or_empty;
+
 constexpr std::string_view kCommandLabel = "【命令】";
 constexpr std::string_view kFavoritesLabel = "【收藏夹】";
-
-std::string_view or_empty(const std::optional<std::string>& s) { return s ? std::string_view(*s) : std::string_view(); }
-
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
 
 std::string action_plain_text(const ClipRecord& record) {
   return "动作：" + action_display_name(record) + "\r\n参数：" + record.execute_param + "\r\n";

@@ -8,7 +8,7 @@
 namespace vantrell {
 namespace {
 
-std::string_view or_empty(const std::optional<std::string>& s) { return s ? std::string_view(*s) : std::string_view(); }
+using text::or_empty;
 
 bool is_text_kind(ClipKind kind) {
   return kind == ClipKind::TextClipItem || kind == ClipKind::HtmlClipItem || kind == ClipKind::QQRichTextItem;
