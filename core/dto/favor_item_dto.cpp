@@ -22,12 +22,6 @@ bool carries_body(ClipKind kind) {
 
 bool carries_html(ClipKind kind) { return kind == ClipKind::HtmlClipItem || kind == ClipKind::QQRichTextItem; }
 
-bool names_existing_folder(const ItemServices& services, std::string_view path) {
-  if (services.fs == nullptr) return false;
-  const auto info = services.fs->info(path, /*follow_links=*/true);
-  return info && info->is_directory();
-}
-
 std::optional<std::string> only_for(bool condition, const std::optional<std::string>& value) {
   return condition ? value : std::nullopt;
 }
@@ -40,31 +34,7 @@ void write_segments(json::Object& object, const ImRichFields& rich) {
 }  // namespace
 
 std::string favor_type_name(const FavorRecord& favor, const ItemServices& services) {
-  if (favor.is_folder) return "Favorites";
-  switch (favor.kind) {
-    case ClipKind::TextClipItem:
-      return "Text";
-    case ClipKind::HtmlClipItem:
-      return "Html";
-    case ClipKind::ImageClipItem:
-      return "Image";
-    case ClipKind::FileClipItem:
-      return !favor.file_paths.empty() && names_existing_folder(services, favor.file_paths.front()) ? "Directory"
-                                                                                                    : "File";
-    case ClipKind::QQRichTextItem:
-      return "QQRichText";
-    case ClipKind::LinkClipItem:
-      return "Link";
-    case ClipKind::CmdClipItem:
-      return "Cmd";
-    case ClipKind::StepClipItem:
-      return "TovraskActionSteps";
-    case ClipKind::ActionClipItem:
-      return "TovraskAction";
-    case ClipKind::FavoriteClipItem:
-      return "Favorites";
-  }
-  return "File";
+  return std::string(favor_kind_label(favor, services.fs));
 }
 
 FavorItemDto to_favor_item_dto(const FavorRecord& favor, std::uint32_t children_count, const ItemServices& services) {

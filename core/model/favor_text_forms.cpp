@@ -23,12 +23,15 @@ bool names_existing_file(platform::FileSystem& fs, std::string_view path) {
   return info && !info->is_directory();
 }
 
-bool names_existing_folder(platform::FileSystem& fs, std::string_view path) {
-  const auto info = fs.info(path, /*follow_links=*/true);
+bool names_existing_folder(platform::FileSystem* fs, std::string_view path) {
+  if (fs == nullptr) return false;
+  const auto info = fs->info(path, /*follow_links=*/true);
   return info && info->is_directory();
 }
 
-std::string_view favor_kind_label(const FavorRecord& favor, platform::FileSystem& fs) {
+}  // namespace
+
+std::string_view favor_kind_label(const FavorRecord& favor, platform::FileSystem* fs) {
   if (favor.is_folder) return "Favorites";
   switch (favor.kind) {
     case ClipKind::TextClipItem: return "Text";
@@ -45,6 +48,8 @@ std::string_view favor_kind_label(const FavorRecord& favor, platform::FileSystem
   }
   return "";
 }
+
+namespace {
 
 }  // namespace
 
@@ -126,7 +131,7 @@ std::string favor_item_icon(const FavorRecord& favor, const UserIcon& user_icons
   if (const std::string_view own = text::trim(favor.icon); !own.empty()) return std::string(own);
   const std::string source = favor_item_icon_source(favor, fs);
   if (const std::string_view derived = text::trim(source); !derived.empty()) return std::string(derived);
-  return default_favor_kind_icon(user_icons, favor_kind_label(favor, fs));
+  return default_favor_kind_icon(user_icons, favor_kind_label(favor, &fs));
 }
 
 }  // namespace vantrell

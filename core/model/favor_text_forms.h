@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/records/favor_record.h"
 #include "core/records/user_icon.h"
@@ -25,6 +26,11 @@ std::string favor_item_preview_text(const FavorRecord& favor);
 // An icon derived from the content: an existing image file, "icon:" and the
 // first path, or the action data's icon; empty when none.
 std::string favor_item_icon_source(const FavorRecord& favor, platform::FileSystem& fs);
+
+// The kind name of a favourite: "Favorites" for folders, "Directory" for a
+// file favourite whose first path is an existing folder (only looked up when
+// `fs` is given), else the name by kind ("Text", "File", "TovraskAction", ...).
+std::string_view favor_kind_label(const FavorRecord& favor, platform::FileSystem* fs);
 
 // The favourite's own icon, else the content's, else the user's icon for its
 // kind ("Favorites" for folders, "Directory" for a first path that is a
