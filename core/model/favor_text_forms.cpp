@@ -49,10 +49,6 @@ std::string_view favor_kind_label(const FavorRecord& favor, platform::FileSystem
   return "";
 }
 
-namespace {
-
-}  // namespace
-
 std::string favor_action_display_name(const FavorRecord& favor) {
   if (auto data = parse_tovrask_action_data(or_empty(favor.body_text)); data && data->title) {
     return std::move(*data->title);
