@@ -7,6 +7,7 @@ find_package(SQLite3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(Boost 1.81 REQUIRED)
+find_package(date REQUIRED)  # libhowardhinnant-date-dev: local times through tzdata
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(BZip2 REQUIRED)
 find_package(PNG REQUIRED)

@@ -27,6 +27,10 @@ inline std::string_view or_empty(const std::optional<std::string>& s) { return s
 // The parts with `separator` between each two.
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
+// "&", the double quote, "<" and ">" as "&amp;", "&quot;", "&lt;" and "&gt;",
+// for plain text placed into HTML or XML; everything else unchanged.
+std::string escape_xml_text(std::string_view text);
+
 // Folding that changes only A..Z.
 std::string ascii_lower(std::string_view s);
 char ascii_lower(char c);

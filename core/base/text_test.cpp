@@ -56,5 +56,10 @@ TEST(Utf16, RoundTripsAndHandlesInvalidInput) {
   EXPECT_EQ(sanitize_utf8("ok\x80"), "ok\uFFFD");
 }
 
+TEST(EscapeXmlText, EscapesTheFourMarkupCharactersOnly) {
+  EXPECT_EQ(escape_xml_text(R"(a&b"c<d>e'f)"), "a&amp;b&quot;c&lt;d&gt;e'f");
+  EXPECT_EQ(escape_xml_text("&amp;"), "&amp;amp;");
+}
+
 }  // namespace
 }  // namespace vantrell::text

@@ -18,32 +18,6 @@ namespace {
 constexpr std::string_view kNoClipboardData = "No clipboard data to copy.";
 constexpr std::uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
-// "&", the double quote, "<" and ">" as entity references, in that order.
-std::string escape_xml_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
-  return out;
-}
-
 bool starts_with_png_signature(std::string_view bytes) {
   return bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
 }
@@ -102,7 +76,7 @@ void add_file_drop_format(ClipboardPayload& payload, const std::vector<std::stri
 }
 
 std::string im_rich_file_reference(std::string_view path) {
-  return "<QQRichEditFormat><Info version=\"1001\"></Info><EditElement type=\"1\" filepath=\"" + escape_xml_text(path) +
+  return "<QQRichEditFormat><Info version=\"1001\"></Info><EditElement type=\"1\" filepath=\"" + text::escape_xml_text(path) +
          "\"></EditElement></QQRichEditFormat>";
 }
 

@@ -145,6 +145,8 @@ Result<std::vector<std::string>> json_read_string_list(Reader& r) { return read<
 
 Result<bool> json_read_bool(Reader& r) { return read<bool>(r); }
 
+Result<std::optional<bool>> json_read_option_bool(Reader& r) { return read<std::optional<bool>>(r); }
+
 Result<std::int32_t> json_read_i32(Reader& r) { return read<std::int32_t>(r); }
 
 Result<UtcDateTime> json_read_datetime(Reader& r) { return read<UtcDateTime>(r); }

@@ -436,9 +436,23 @@ Result<std::string> json_read_string(Reader& r);
 Result<std::optional<std::string>> json_read_option_string(Reader& r);
 Result<std::vector<std::string>> json_read_string_list(Reader& r);
 Result<bool> json_read_bool(Reader& r);
+Result<std::optional<bool>> json_read_option_bool(Reader& r);
 Result<std::int32_t> json_read_i32(Reader& r);
 Result<UtcDateTime> json_read_datetime(Reader& r);
 Result<std::optional<UtcDateTime>> json_read_option_datetime(Reader& r);
 Status json_skip_value(Reader& r);
+
+// The next element of an array the caller has entered, read as T (one of
+// the value types above); `first` for the element right after '['. Nothing
+// when the array closes: its ']' is left for Reader::end_array.
+template <class T>
+Result<std::optional<T>> json_seq_next_element(Reader& r, bool first) {
+  auto more = r.has_element(first);
+  if (!more) return fail(more.error());
+  if (!*more) return std::optional<T>();
+  auto value = read<T>(r);
+  if (!value) return fail(value.error());
+  return std::optional<T>(std::move(*value));
+}
 
 }  // namespace vantrell::json

@@ -38,8 +38,10 @@
 //   ..."). A field named twice, by key or alias, is "duplicate field `key`".
 //   After the object, the first required field not seen in declaration
 //   order is "missing field `key`"; optional fields not seen are absent;
-//   defaulted fields keep their default. From a generic value a key repeated
-//   with the very same text keeps its last value, as a parsed map would.
+//   defaulted fields keep their default. From a generic value, whose
+//   objects keep repeated keys, a key repeated with the very same text is a
+//   duplicate too, unless the record reads documents that were parsed into
+//   maps first (RecordOptions::last_repeated_key_wins).
 // - Array form: the field values in declaration order. The array may end
 //   where every remaining field is defaulted; otherwise "invalid length P,
 //   expected struct X with N elements" with the first position that has
@@ -129,6 +131,9 @@ Field<T> defaulted_field(std::string_view key, M T::*member) {
 struct RecordOptions {
   // Refuse keys that name no field (the write requests do).
   bool deny_unknown_fields = false;
+  // From a generic value, a key repeated with the very same text keeps its
+  // last value instead of failing as a duplicate.
+  bool last_repeated_key_wins = false;
 };
 
 template <class T>
@@ -304,8 +309,9 @@ class RecordCodec {
   }
 
   Status value_object(const Object& object, T& out) const {
-    // First pass: which member feeds each field (the last one with the same
-    // key text), and whether two different names of one field were used.
+    // First pass: which member feeds each field, and whether one field was
+    // named twice (under two of its names, or under one unless the last
+    // repeat wins).
     std::array<std::int32_t, kMaxFields> chosen;
     std::array<std::int32_t, kMaxFields> chosen_name;
     chosen.fill(-1);
@@ -318,7 +324,7 @@ class RecordCodec {
         continue;
       }
       const auto index = static_cast<std::size_t>(i);
-      if (chosen[index] >= 0 && chosen_name[index] != name_index) {
+      if (chosen[index] >= 0 && (chosen_name[index] != name_index || !options_.last_repeated_key_wins)) {
         return fail(Error::json(duplicate_field(fields_[index].key)));
       }
       chosen[index] = static_cast<std::int32_t>(m);

@@ -172,13 +172,19 @@ TEST(JsonRecord, GenericValueRules) {
             "invalid value: map, expected map with a single key");
   EXPECT_EQ(value_error(R"(true)"), "invalid type: boolean `true`, expected struct Sample");
   EXPECT_EQ(value_error(R"({"tags":[]})"), "missing field `id`");
-  // The same key text twice keeps the last value, as a parsed map would;
-  // two names of one field are a duplicate.
-  auto v = json_from_slice(R"({"id":1,"tags":[],"id":"b"})");
-  auto r = sample().from_value(*v);
+  // A key named twice, under one name or two, is a duplicate; a record that
+  // reads documents parsed into maps first keeps the last value instead.
+  EXPECT_EQ(value_error(R"({"id":1,"tags":[],"id":"b"})"), "duplicate field `id`");
+  EXPECT_EQ(value_error(R"({"id":"a","tags":[],"label":"x","Label":"y"})"), "duplicate field `label`");
+  const RecordCodec<Sample> last_wins(
+      "Sample", {required_field("id", &Sample::id), defaulted_field("label", &Sample::label).alias("Label")},
+      {.last_repeated_key_wins = true});
+  auto v = json_from_slice(R"({"id":1,"id":"b"})");
+  auto r = last_wins.from_value(*v);
   ASSERT_TRUE(r.has_value()) << r.error().message;
   EXPECT_EQ(r->id, "b");
-  EXPECT_EQ(value_error(R"({"id":"a","tags":[],"label":"x","Label":"y"})"), "duplicate field `label`");
+  EXPECT_EQ(last_wins.from_value(*json_from_slice(R"({"id":"a","label":"x","Label":"y"})")).error().message,
+            "duplicate field `label`");
 }
 
 TEST(JsonRecord, WriteRequestsRefuseUnknownKeys) {
@@ -220,6 +226,32 @@ TEST(JsonCodec, ScalarsFromText) {
   EXPECT_EQ(map->at("a"), 3);
   EXPECT_EQ(from_text<Map>("[]").error().message,
             "invalid type: sequence, expected a map at line 1 column 1");
+}
+
+TEST(JsonCodec, SequenceElementsOneAtATime) {
+  Reader r(R"([ "a" , "b" ] tail)");
+  ASSERT_TRUE(r.enter_array().has_value());
+  EXPECT_EQ(json_seq_next_element<std::string>(r, true).value(), "a");
+  EXPECT_EQ(json_seq_next_element<std::string>(r, false).value(), "b");
+  EXPECT_FALSE(json_seq_next_element<std::string>(r, false).value().has_value());
+  ASSERT_TRUE(r.end_array().has_value());
+  EXPECT_EQ(r.rest(), " tail");
+
+  Reader empty("[]");
+  ASSERT_TRUE(empty.enter_array().has_value());
+  EXPECT_FALSE(json_seq_next_element<std::optional<UtcDateTime>>(empty, true)->has_value());
+  Reader bad("[true,1]");
+  ASSERT_TRUE(bad.enter_array().has_value());
+  EXPECT_EQ(json_seq_next_element<bool>(bad, true).value(), true);
+  EXPECT_EQ(json_seq_next_element<bool>(bad, false).error().message,
+            "invalid type: integer `1`, expected a boolean at line 1 column 7");
+  Reader comma("[1,]");
+  ASSERT_TRUE(comma.enter_array().has_value());
+  ASSERT_TRUE(json_seq_next_element<std::int32_t>(comma, true).has_value());
+  EXPECT_EQ(json_seq_next_element<std::int32_t>(comma, false).error().message.substr(0, 14), "trailing comma");
+
+  Reader option_bool("null");
+  EXPECT_FALSE(json_read_option_bool(option_bool).value().has_value());
 }
 
 }  // namespace

@@ -16,8 +16,23 @@ const json::RecordCodec<ActionSearchItem>& json_record_codec(std::type_identity<
   return codec;
 }
 
+const json::RecordCodec<ActionSearchPage>& json_record_codec(std::type_identity<ActionSearchPage>) {
+  using P = ActionSearchPage;
+  using json::required_field;
+  static const json::RecordCodec<P> codec("ActionSearchPage", {
+      required_field("Items", &P::items).alias("items"),
+      required_field("Total", &P::total).alias("total"),
+      required_field("HasMore", &P::has_more).alias("hasMore"),
+  });
+  return codec;
+}
+
 Result<std::vector<ActionSearchItem>> read_action_search_items(const json::Value& value) {
   return json::from_value<std::vector<ActionSearchItem>>(value);
+}
+
+Result<ActionSearchPage> read_action_search_page(const json::Value& value) {
+  return json::from_value<ActionSearchPage>(value);
 }
 
 }  // namespace vantrell

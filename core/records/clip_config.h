@@ -14,8 +14,8 @@ namespace vantrell {
 // The settings of capture, of the history window and of pasting: the whole
 // of `ClipConfig.json`, camelCase keys. A new value is the default record;
 // every key may be missing on reading, and 24 fields also take a PascalCase
-// key. The six std::optional fields hold a value by default; null unsets
-// them.
+// key. Null unsets the six std::optional fields; three of them hold a value
+// in the default record, the three colour and image fields do not.
 struct ClipConfigDto {
   bool clip_monitor_on = true;
   bool using_number_key_to_paste = true;

@@ -4,6 +4,7 @@
 
 #include "core/json/json_writer.h"
 #include "core/records/clip_item_detail.h"
+#include "core/records/device_sync_settings.h"
 
 namespace vantrell {
 namespace {
@@ -85,6 +86,42 @@ TEST(DeviceReceiptRecord, ListReaderAndWriter) {
   EXPECT_EQ(error(R"([{"Origin":"o","sequence":1,"id":"i","hash":"h","ack":{}}])"), "missing field `origin` at line 1 column 57");
   EXPECT_EQ(error("[]"), "(read)");
   EXPECT_EQ(error("{}"), "invalid type: map, expected a sequence at line 1 column 1");
+}
+
+TEST(DeviceDurableRecord, SettingsFile) {
+  EXPECT_EQ(device_durable_from_json(" {} "), default_device_durable());
+  EXPECT_TRUE(default_device_durable().enabled);
+  EXPECT_EQ(device_durable_from_json("[]"), default_device_durable());
+
+  const std::string file =
+      R"({"enabled":false,"textEnabled":true,"imageEnabled":false,"sequence":18446744073709551615,)"
+      R"("peers":{"dev-a":{"sendEnabled":false},"dev-b":[]},)"
+      R"("receipts":[["o",3,"i","h",{"ok":true}]],"highWater":{"o":3,"p":0},"note":"skipped"})";
+  auto settings = device_durable_from_json(file);
+  ASSERT_TRUE(settings.has_value()) << settings.error().message;
+  EXPECT_FALSE(settings->enabled);
+  EXPECT_EQ(settings->sequence, 18446744073709551615ULL);
+  EXPECT_FALSE(settings->peers.at("dev-a").send_enabled);
+  EXPECT_TRUE(settings->peers.at("dev-a").save_history);
+  EXPECT_EQ(settings->receipts.at(0).sequence, 3u);
+  EXPECT_EQ(settings->high_water.at("o"), 3u);
+
+  const std::string written = json::to_text(*settings);
+  EXPECT_TRUE(written.starts_with(R"({"enabled":false,"textEnabled":true,"imageEnabled":false,"sequence":18446744073709551615,"peers":{"dev-a":{"sendEnabled":false,)"))
+      << written;
+  EXPECT_TRUE(written.ends_with(R"("receipts":[{"origin":"o","sequence":3,"id":"i","hash":"h","ack":{"ok":true}}],"highWater":{"o":3,"p":0}})"))
+      << written;
+  EXPECT_EQ(device_durable_from_json(written), *settings);
+
+  auto error = [](std::string_view text) {
+    auto r = device_durable_from_json(text);
+    return r ? std::string("(read)") : r.error().message;
+  };
+  EXPECT_TRUE(error(R"({"enabled":true,"enabled":true})").starts_with("duplicate field `enabled`"));
+  EXPECT_TRUE(error(R"({"highWater":{"o":-1}})").starts_with("invalid value: integer `-1`, expected u64"));
+  EXPECT_TRUE(error(R"({"peers":null})").starts_with("invalid type: null, expected a map"));
+  EXPECT_TRUE(error(R"({} x)").starts_with("trailing characters"));
+  EXPECT_TRUE(error(R"([true,true,true,0,{},[],{},1])").starts_with("trailing characters"));
 }
 
 TEST(ClipItemDetail, WrittenShape) {

@@ -2,6 +2,12 @@
 
 namespace vantrell {
 
+namespace {
+// The rules file is parsed into a document first, as maps: a key written
+// twice in one object reaches the reader once, with its last value.
+constexpr json::RecordOptions kReadFromParsedDocument{.last_repeated_key_wins = true};
+}  // namespace
+
 const json::RecordCodec<FavorMenuConfigItem>& json_record_codec(std::type_identity<FavorMenuConfigItem>) {
   using I = FavorMenuConfigItem;
   using json::defaulted_field;
@@ -15,7 +21,7 @@ const json::RecordCodec<FavorMenuConfigItem>& json_record_codec(std::type_identi
       defaulted_field("FavoriteId1", &I::favorite_id1),
       defaulted_field("AlwaysExpand", &I::always_expand),
       defaulted_field("IsEnable", &I::is_enable),
-  });
+  }, kReadFromParsedDocument);
   return codec;
 }
 
@@ -26,7 +32,7 @@ const json::RecordCodec<FavorMenuData>& json_record_codec(std::type_identity<Fav
       defaulted_field("DefaultFavorite", &D::default_favorite),
       defaulted_field("DefaultFavorite1", &D::default_favorite1),
       defaulted_field("ConfigItems", &D::config_items),
-  });
+  }, kReadFromParsedDocument);
   return codec;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/records/favorite_drag_state.h"
 #include "core/records/favorite_drag_undo.h"
 #include "core/records/favorite_save_state.h"
 
@@ -85,6 +86,66 @@ TEST(DragUndo, ReadsNullOrTheRecord) {
   auto back = favorite_drag::read_drag_undo(reader);
   ASSERT_TRUE(back.has_value() && back->has_value());
   EXPECT_EQ(**back, undo);
+}
+
+TEST(DragState, ReceiptsAndUndo) {
+  auto empty = favorite_drag::drag_state_from_json(R"( {"receipts":[]} )");
+  ASSERT_TRUE(empty.has_value()) << empty.error().message;
+  EXPECT_TRUE(empty->receipts.empty());
+  EXPECT_FALSE(empty->undo.has_value());
+  EXPECT_EQ(favorite_drag::drag_state_to_json(*empty), R"({"receipts":[],"undo":null})");
+
+  const std::string stored =
+      R"({"receipts":[{"operation_id":"op1","request_hash":"h","result":{"b":1.50,"a":[null]}}],)"
+      R"("undo":{"id":"u","after_revision":"r","before":[],"created":[],"roots":["x"],"selected":[]}})";
+  auto state = favorite_drag::drag_state_from_json(stored);
+  ASSERT_TRUE(state.has_value()) << state.error().message;
+  ASSERT_TRUE(state->undo.has_value());
+  EXPECT_EQ(state->undo->roots, std::vector<std::string>{"x"});
+  EXPECT_EQ(favorite_drag::drag_state_to_json(*state), stored);
+  EXPECT_EQ(favorite_drag::receipt_to_json(state->receipts.front()),
+            R"({"operation_id":"op1","request_hash":"h","result":{"b":1.50,"a":[null]}})");
+
+  const struct {
+    std::string_view text;
+    std::string_view error_start;
+  } cases[] = {
+      {R"({"undo":null})", "missing field `receipts`"},
+      {R"([[]])", "(read)"},
+      {R"([])", "invalid length 0, expected struct DragState with 2 elements"},
+      {R"({"receipts":[{"operation_id":"a","request_hash":"h"}]})", "missing field `result`"},
+      {R"({"receipts":[["a","h"]]})", "invalid length 2, expected struct Receipt with 3 elements"},
+      {R"({"receipts":[["a","h",null,1]]})", "trailing characters"},
+      {R"({"receipts":[],"receipts":[]})", "duplicate field `receipts`"},
+      {R"({"receipts":[]} x)", "trailing characters"},
+  };
+  for (const auto& c : cases) {
+    auto r = favorite_drag::drag_state_from_json(c.text);
+    const std::string got = r ? std::string("(read)") : r.error().message;
+    EXPECT_TRUE(got.starts_with(c.error_start)) << c.text << "\n" << got;
+  }
+  auto null_result = favorite_drag::receipt_from_json(R"(["a","h",null])");
+  ASSERT_TRUE(null_result.has_value());
+  EXPECT_TRUE(null_result->result.is_null());
+}
+
+TEST(DragState, ReceiptListKeepsTheNewest128) {
+  favorite_drag::DragState state;
+  for (int i = 0; i < 130; ++i) favorite_drag::push_receipt(state, "op" + std::to_string(i), "h", json::Value(i));
+  ASSERT_EQ(state.receipts.size(), favorite_drag::kMaxDragReceipts);
+  EXPECT_EQ(state.receipts.front().operation_id, "op2");
+  EXPECT_EQ(state.receipts.back().operation_id, "op129");
+}
+
+TEST(DragState, RootJournal) {
+  auto journal = favorite_drag::root_journal_from_json(R"({"operation_id":"op","before":["a","b"],"after":["b","a"],"x":1})");
+  ASSERT_TRUE(journal.has_value());
+  EXPECT_EQ(*journal, (favorite_drag::RootJournal{"op", {"a", "b"}, {"b", "a"}}));
+  EXPECT_EQ(json::to_text_pretty(*journal),
+            "{\n  \"operation_id\": \"op\",\n  \"before\": [\n    \"a\",\n    \"b\"\n  ],\n  \"after\": [\n    \"b\",\n    \"a\"\n  ]\n}");
+  EXPECT_TRUE(favorite_drag::root_journal_from_json(R"({"operation_id":"op","before":[]})")
+                  .error()
+                  .message.starts_with("missing field `after`"));
 }
 
 }  // namespace

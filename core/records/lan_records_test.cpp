@@ -116,5 +116,22 @@ TEST(ActionSearchItems, BothKeySpellings) {
   EXPECT_EQ(error(R"({})"), "invalid type: map, expected a sequence");
 }
 
+TEST(ActionSearchItems, PageOfItems) {
+  auto page = read_action_search_page(parse(R"({"Items":[{"Id":"a"}],"total":7,"HasMore":true,"Extra":null})"));
+  ASSERT_TRUE(page.has_value()) << page.error().message;
+  EXPECT_EQ(page->items.front().id, "a");
+  EXPECT_EQ(page->total, 7u);
+  EXPECT_TRUE(page->has_more);
+  EXPECT_EQ(read_action_search_page(parse(R"([[],0,false])")), ActionSearchPage{});
+  auto error = [](std::string_view text) { return read_action_search_page(parse(text)).error().message; };
+  EXPECT_EQ(error(R"({"Items":[],"Total":1})"), "missing field `HasMore`");
+  EXPECT_EQ(error(R"({"Items":[],"items":[],"Total":1,"HasMore":false})"), "duplicate field `Items`");
+  EXPECT_EQ(error(R"({"Items":[],"Total":-1,"HasMore":false})"), "invalid number");
+  EXPECT_EQ(error(R"({"Items":[{"Title":"t"}],"Total":1,"HasMore":false})"), "missing field `Id`");
+  EXPECT_EQ(error(R"([[],0])"), "invalid length 2, expected struct ActionSearchPage with 3 elements");
+  EXPECT_EQ(error(R"([[],0,false,1])"), "invalid length 4, expected fewer elements in array");
+  EXPECT_EQ(error("null"), "invalid type: null, expected struct ActionSearchPage");
+}
+
 }  // namespace
 }  // namespace vantrell

@@ -12,7 +12,9 @@
 #include "core/records/clip_record.h"
 #include "core/records/device_sync_records.h"
 #include "core/records/favorite_drag_undo.h"
+#include "core/records/lan_peer_records.h"
 #include "core/records/reopen_records.h"
+#include "core/records/saved_window_state.h"
 
 namespace vantrell {
 namespace {
@@ -40,6 +42,9 @@ std::vector<std::string> seed_documents() {
       write_reopen_undo_record({"t", {{"p", 1}, {"q", -2}}, ReopenRuleUndo{{"x", true, "r"}, ReopenExclusion{"y", false, "s"}}}),
       R"([{"origin":"o","sequence":7,"id":"i","hash":"h","ack":{"a":[1.50,{"b":null}],"c":"\ud83d\ude00"}},["o",1,"i","h",true]])",
       json::json_to_vec(clip_config_to_value(ClipConfigDto{})),
+      lan_discovery_packet_to_json({"vyx-pelmodar", 1, "announce", "d", "A\u00e9", 29766, "ab", true, DeviceKind::Laptop}),
+      R"({"Name":"n","Left":1.5,"Top":-2,"Width":3,"Height":4,"LastUpdateTime":"2024-03-02T04:30:00.120+08:00",)"
+      R"("Properties":{"IsPinned":"true"},"PhysicalPosition":[-8,0],"NormalSize":[1280.0,720]})",
   };
 }
 
@@ -71,6 +76,8 @@ void feed(const std::string& text) {
   if (auto reopen = read_reopen_undo_record(text); !reopen) check_error(reopen.error());
   json::Reader receipts_reader(text);
   if (auto receipts = read_device_receipts(receipts_reader); !receipts) check_error(receipts.error());
+  if (auto packet = lan_discovery_packet_from_json(text); !packet) check_error(packet.error());
+  if (auto window = saved_window_state_from_json(text); !window) check_error(window.error());
 }
 
 TEST(RecordsFuzz, TruncatedDocuments) {

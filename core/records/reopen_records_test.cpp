@@ -81,6 +81,7 @@ TEST(ReopenExclusions, ListWriterAndReceipt) {
   EXPECT_EQ(receipt(R"({"token":5})").error().message, "invalid type: integer `5`, expected a string");
   EXPECT_EQ(receipt(R"({"token":null})").error().message, "invalid type: null, expected a string");
   EXPECT_EQ(receipt(R"({})").error().message, "missing field `token`");
+  EXPECT_EQ(receipt(R"({"token":"a","token":"a"})").error().message, "duplicate field `token`");
   EXPECT_EQ(receipt("[]").error().message, "invalid length 0, expected struct ReopenUndoReceipt with 1 element");
   EXPECT_EQ(receipt(R"(["a","b"])").error().message, "invalid length 2, expected fewer elements in array");
   EXPECT_EQ(receipt("null").error().message, "invalid type: null, expected struct ReopenUndoReceipt");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/framework/clipboard_text.h"
 #include "ui/framework/image_cache.h"
+#include "ui/framework/keymap.h"
 #include "ui/framework/text_system.h"
 #include "ui/framework/window.h"
 #include "ui/framework/window_host.h"
@@ -19,7 +21,8 @@ App::App(Dispatcher& dispatcher, std::shared_ptr<WindowHost> host)
       background_(dispatcher),
       host_(std::move(host)),
       text_system_(std::make_unique<TextSystem>()),
-      image_cache_(std::make_unique<ImageCache>()) {}
+      image_cache_(std::make_unique<ImageCache>()),
+      keymap_(std::make_unique<Keymap>()) {}
 
 App::~App() {
   quitting_ = true;
@@ -42,6 +45,38 @@ App::~App() {
 }
 
 void App::set_asset_source(std::shared_ptr<AssetSource> source) { asset_source_ = std::move(source); }
+
+void App::set_clipboard(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::GlobalMemory> memory,
+                        uint64_t owner_window) {
+  clipboard_ = std::move(clipboard);
+  clipboard_memory_ = std::move(memory);
+  clipboard_owner_ = owner_window;
+}
+
+namespace {
+
+// Without an owner of its own, the clipboard is opened for the app's active
+// window.
+uint64_t active_window_handle(const App& app) {
+  for (Window* w : app.windows()) {
+    if (w->is_active()) return w->native_handle();
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> App::read_text_from_clipboard() {
+  if (!clipboard_ || !clipboard_memory_) return std::nullopt;
+  return read_clipboard_text(*clipboard_, *clipboard_memory_,
+                             clipboard_owner_ != 0 ? clipboard_owner_ : active_window_handle(*this));
+}
+
+Status App::write_text_to_clipboard(std::string_view text) {
+  if (!clipboard_ || !clipboard_memory_) return fail(Error::other("no clipboard"));
+  return write_clipboard_text(*clipboard_, *clipboard_memory_, text,
+                              clipboard_owner_ != 0 ? clipboard_owner_ : active_window_handle(*this));
+}
 
 void App::end_update() {
   --update_depth_;

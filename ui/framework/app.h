@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -14,11 +15,18 @@
 #include <vector>
 
 #include "core/base/clock.h"
+#include "core/base/error.h"
 #include "core/base/fatal.h"
 #include "ui/framework/asset_source.h"
 #include "ui/framework/entity.h"
+#include "ui/framework/focus.h"
 #include "ui/framework/task.h"
 #include "ui/framework/unique_function.h"
+
+namespace vantrell::platform {
+class Clipboard;
+class GlobalMemory;
+}  // namespace vantrell::platform
 
 namespace vantrell::ui {
 
@@ -26,6 +34,7 @@ class Window;
 class TextSystem;
 class ImageCache;
 class WindowHost;
+class Keymap;
 struct WindowOptions;
 class AsyncApp;
 class AnyElement;
@@ -125,6 +134,19 @@ class App {
   void refresh_windows();
   WindowHost& window_host() { return *host_; }
 
+  // Keys and focus.
+  // The runtime keymap; bindings added stay for the app's life.
+  Keymap& keymap() { return *keymap_; }
+  FocusHandle focus_handle() { return FocusHandle::create(); }
+
+  // The system clipboard's text, through the platform layer. Without a
+  // clipboard set, reading gives nothing and writing fails. The clipboard
+  // is opened for `owner_window`, or for the active window when it is 0.
+  void set_clipboard(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::GlobalMemory> memory,
+                     uint64_t owner_window = 0);
+  std::optional<std::string> read_text_from_clipboard();
+  Status write_text_to_clipboard(std::string_view text);
+
   // Services.
   TextSystem& text_system() { return *text_system_; }
   ImageCache& image_cache() { return *image_cache_; }
@@ -184,6 +206,10 @@ class App {
   std::unique_ptr<TextSystem> text_system_;
   std::unique_ptr<ImageCache> image_cache_;
   std::shared_ptr<AssetSource> asset_source_;
+  std::unique_ptr<Keymap> keymap_;
+  std::shared_ptr<platform::Clipboard> clipboard_;
+  std::shared_ptr<platform::GlobalMemory> clipboard_memory_;
+  uint64_t clipboard_owner_ = 0;
 
   EntityId last_entity_id_ = 0;
   uint64_t last_callback_id_ = 0;
@@ -315,6 +341,17 @@ class Context {
   template <class U, class F>
   Entity<U> new_entity(F&& build) {
     return app_.new_entity<U>(std::forward<F>(build));
+  }
+  FocusHandle focus_handle() { return app_.focus_handle(); }
+  // An element listener that updates this entity:
+  // f(T&, const Event&, Window&, Context<T>&). Does nothing once the entity
+  // is gone.
+  template <class F>
+  auto listener(F f) {
+    WeakEntity<T> self = weak_entity();
+    return [self, f = std::move(f)](const auto& event, auto& window, App& app) mutable {
+      self.update(app, [&](T& value, Context<T>& cx) { f(value, event, window, cx); });
+    };
   }
   template <class G>
   G& global() {

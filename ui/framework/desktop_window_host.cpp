@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/monitors.h"
 #include "platform/window_system.h"
+#include "ui/framework/desktop_input.h"
 
 namespace vantrell::ui {
 
@@ -62,6 +63,7 @@ struct DesktopWindowHost::Shared {
   bool present_on_screen = false;
   bool class_registered = false;
   std::unordered_map<p::Hwnd, HostedWindowEvents> routes;
+  std::unordered_map<p::Hwnd, DesktopInputTranslator> translators;
 
   float scale_of(p::Hwnd hwnd) const {
     std::uint32_t dpi = monitors->dpi_for_window(hwnd);
@@ -86,11 +88,37 @@ struct DesktopWindowHost::Shared {
         // The framework decides; it destroys the window itself.
         if (events.close_requested) events.close_requested();
         return 0;
-      case p::kWmMouseMove: {
-        float scale = scale_of(hwnd);
-        auto x = static_cast<std::int16_t>(lparam & 0xFFFF);
-        auto y = static_cast<std::int16_t>((lparam >> 16) & 0xFFFF);
-        if (events.mouse_moved) events.mouse_moved({static_cast<float>(x) / scale, static_cast<float>(y) / scale});
+      case p::kWmKeyDown:
+      case p::kWmKeyUp:
+      case p::kWmSysKeyDown:
+      case p::kWmSysKeyUp:
+      case p::kWmChar:
+      case p::kWmMouseMove:
+      case p::kWmLButtonDown:
+      case p::kWmLButtonUp:
+      case p::kWmRButtonDown:
+      case p::kWmRButtonUp:
+      case p::kWmMButtonDown:
+      case p::kWmMButtonUp:
+      case p::kWmXButtonDown:
+      case p::kWmXButtonUp:
+      case p::kWmMouseWheel:
+      case p::kWmMouseHWheel: {
+        auto origin = windows->client_to_screen(hwnd, {0, 0});
+        Point client_origin;
+        if (origin) client_origin = {static_cast<float>(origin->x), static_cast<float>(origin->y)};
+        auto translated = translators[hwnd].translate(message, wparam, lparam, scale_of(hwnd), client_origin);
+        bool handled = false;
+        if (translated) {
+          if (const auto* e = std::get_if<InputEvent>(&*translated)) {
+            handled = events.input && events.input(*e);
+          } else if (const auto* t = std::get_if<TypedText>(&*translated)) {
+            handled = events.typed_text && events.typed_text(t->text);
+          }
+        }
+        // Keys the window left alone get the desktop's own handling.
+        const bool key = message != p::kWmChar && message >= p::kWmKeyDown && message <= p::kWmSysKeyUp;
+        if (key && !handled) break;
         return 0;
       }
       default:
@@ -164,6 +192,7 @@ class DesktopWindow final : public HostedWindow {
     p::Hwnd hwnd = hwnd_;
     hwnd_ = 0;
     shared_->routes.erase(hwnd);
+    shared_->translators.erase(hwnd);
     shared_->windows->destroy_window(hwnd);
     presenter_.reset();
   }

@@ -119,6 +119,50 @@ TEST_F(DesktopWindowHostTest, CloseRequestsAndPointerMovesComeFromTheDesktop) {
   EXPECT_TRUE(cx.app().windows().empty());
 }
 
+TEST_F(DesktopWindowHostTest, KeysClicksAndWheelComeThroughTheDesktop) {
+  struct Pad {
+    std::vector<std::string>* log;
+    FocusHandle focus;
+    AnyElement render(Window&, Context<Pad>&) {
+      auto* out = log;
+      return div()
+          .size_full()
+          .track_focus(focus)
+          .on_key_down([out](const KeyDownEvent& e, Window&, App&) { out->push_back("key " + e.keystroke.text()); })
+          .on_click([out](const ClickEvent& e, Window&, App&) {
+            out->push_back("click " + std::to_string(e.click_count));
+          })
+          .on_scroll_wheel([out](const ScrollWheelEvent& e, Window&, App&) {
+            out->push_back("wheel " + std::to_string(static_cast<int>(e.delta.value.y)));
+          });
+    }
+  };
+  std::vector<std::string> log;
+  WindowOptions options;
+  options.bounds = bounds_from(0, 0, 200, 200);
+  options.titlebar = false;
+  Window& window = cx.open_window<Pad>(options, [&](Window&, App& app) {
+    return app.new_entity<Pad>([&] { return Pad{&log, app.focus_handle()}; });
+  });
+  auto pump = [&] {
+    host->pump();
+    cx.run_until_parked();
+  };
+  // Physical (30, 30) is logical (20, 20) at 150 %.
+  session->user_mouse(p::kWmMouseMove, {30, 30});
+  session->user_mouse(p::kWmLButtonDown, {30, 30});
+  session->user_mouse(p::kWmLButtonUp, {30, 30});
+  pump();
+  EXPECT_EQ(window.mouse_position(), (Point{20, 20}));
+  session->user_key(p::kVkControl, true);
+  session->user_key('F', true);
+  session->user_key('F', false);
+  session->user_key(p::kVkControl, false);
+  session->user_mouse(p::kWmMouseWheel, {30, 30}, static_cast<std::uint32_t>(static_cast<std::uint16_t>(-120)) << 16);
+  pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"click 1", "key ctrl-f", "wheel -1"}));
+}
+
 }  // namespace
 }  // namespace vantrell::ui
 

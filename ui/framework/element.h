@@ -16,6 +16,8 @@ namespace vantrell::ui {
 class Window;
 class App;
 class Element;
+struct Interactivity;
+class ScrollHandle;
 
 // A hit-testable area registered during prepaint, valid for one frame.
 struct HitboxId {
@@ -50,7 +52,10 @@ class AnyElement {
 // prepainted and painted by the window; dropped with its frame.
 class Element {
  public:
-  virtual ~Element() = default;
+  Element();
+  virtual ~Element();
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
 
   // What the view set.
   std::string id;
@@ -59,12 +64,19 @@ class Element {
   std::string group;
   std::string group_hover_name;
   std::function<void(Style&)> group_hover_style;
+  // Listeners, key context, focus and the like (null when the element takes
+  // no input).
+  std::unique_ptr<Interactivity> interactivity;
 
   // What the frame computed.
   LayoutId layout_id = 0;
   Bounds bounds;  // window coordinates, after prepaint
   std::optional<HitboxId> hitbox;
   bool hovered = false;
+  // With overflow scrolling: the scroll state used and the offset applied to
+  // the children.
+  std::unique_ptr<ScrollHandle> scroll_state;
+  Point scroll_offset;
 
   virtual const char* kind() const = 0;
   virtual std::span<const AnyElement> children() const { return {}; }
@@ -82,8 +94,11 @@ class Element {
   virtual void paint_content(Window& window, const Style& style);
   // Paints the box: shadows, background and border.
   void paint_box(Window& window, const Style& style) const;
-  bool needs_hitbox() const;
+  virtual bool needs_hitbox() const;
   bool clips_content() const;
+  bool scrolls() const;
+  // Works out the scroll state and the children's offset (prepaint).
+  void prepare_scroll(Window& window);
 };
 
 }  // namespace vantrell::ui

@@ -10,6 +10,7 @@
 #include "ui/framework/app.h"
 #include "ui/framework/element.h"
 #include "ui/framework/image_cache.h"
+#include "ui/framework/interactivity.h"
 #include "ui/framework/styled.h"
 #include "ui/framework/text_system.h"
 
@@ -130,7 +131,7 @@ class ElementHandle {
   std::shared_ptr<Node> node_;
 };
 
-class Div : public ElementHandle<DivElement>, public Styled<Div> {
+class Div : public ElementHandle<DivElement>, public Styled<Div>, public Interactive<Div> {
  public:
   Div& child(AnyElement e) {
     if (e) node_->children_.push_back(std::move(e));
@@ -147,9 +148,9 @@ class Div : public ElementHandle<DivElement>, public Styled<Div> {
   }
 };
 
-class Text : public ElementHandle<TextElement>, public Styled<Text> {};
-class Svg : public ElementHandle<SvgElement>, public Styled<Svg> {};
-class Img : public ElementHandle<ImgElement>, public Styled<Img> {
+class Text : public ElementHandle<TextElement>, public Styled<Text>, public Interactive<Text> {};
+class Svg : public ElementHandle<SvgElement>, public Styled<Svg>, public Interactive<Svg> {};
+class Img : public ElementHandle<ImgElement>, public Styled<Img>, public Interactive<Img> {
  public:
   Img& object_fit(ObjectFit fit) {
     node_->fit = fit;
@@ -161,7 +162,7 @@ class Img : public ElementHandle<ImgElement>, public Styled<Img> {
     return *this;
   }
 };
-class Canvas : public ElementHandle<CanvasElement>, public Styled<Canvas> {};
+class Canvas : public ElementHandle<CanvasElement>, public Styled<Canvas>, public Interactive<Canvas> {};
 
 // A box; children paint in order (later ones above).
 inline Div div() { return Div(); }

@@ -106,6 +106,25 @@ void FlexLayout::compute(LayoutId root, Size viewport, float rem_size) {
   nodes_[root].location = {};
 }
 
+Size FlexLayout::compute_detached(LayoutId first, LayoutId root, std::optional<float> width, Size available,
+                                  float rem_size) {
+  rem_ = rem_size;
+  for (LayoutId i = first; i <= root && i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
+    for (CacheEntry& e : n.cache) e.valid = false;
+    n.laid_out_for.reset();
+    n.location = {};
+  }
+  const Style& s = *nodes_[root].style;
+  auto w = width ? width : resolve_length(s.width, available.width, rem_);
+  auto h = resolve_length(s.height, std::nullopt, rem_);
+  Request request{w, h, AvailableSpace::definite(available.width), AvailableSpace::max_content(), available.width,
+                  std::nullopt};
+  Size size = compute_node(root, request, true);
+  nodes_[root].location = {};
+  return size;
+}
+
 Size FlexLayout::compute_node(LayoutId id, const Request& request, bool perform_layout) {
   Node& node = nodes_[id];
   if (perform_layout) {

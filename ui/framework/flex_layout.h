@@ -65,6 +65,11 @@ class FlexLayout {
 
   // Lays `root` out in a viewport of `viewport` logical pixels.
   void compute(LayoutId root, Size viewport, float rem_size);
+  // Lays out a tree added after the last `compute` (its nodes are `first`
+  // to `root`) and leaves the nodes before it alone. With `width` the root
+  // takes that width; otherwise its own or its content's, within
+  // `available`. The height comes from the content unless the root sets it.
+  Size compute_detached(LayoutId first, LayoutId root, std::optional<float> width, Size available, float rem_size);
 
   // Position relative to the parent's border box, and border-box size.
   Bounds relative_bounds(LayoutId id) const;

@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "ui/framework/app.h"
 #include "ui/framework/headless_window_host.h"
+#include "ui/framework/input_event.h"
 #include "ui/framework/window.h"
 
 // The headless test platform: offscreen Qt, a deterministic dispatcher and a
@@ -40,6 +41,26 @@ class TestAppContext {
   std::size_t run_until_parked() { return dispatcher_.run_until_parked(); }
   void advance_clock(Nanos duration) { dispatcher_.advance_clock(duration); }
   void simulate_mouse_move(Window& window, Point position);
+
+  // Input, each followed by run_until_parked (so the frames it causes are
+  // drawn). Keystrokes are separated by spaces ("ctrl-f down enter"); each
+  // is a key down and up, and keys that type carry their text ("a", "shift-a"
+  // types "A", "space" types " "). An unreadable keystroke types nothing
+  // and gives the error.
+  Status simulate_keystrokes(Window& window, std::string_view keystrokes);
+  // Types text into the focused field, one character after another.
+  void simulate_input(Window& window, std::string_view text);
+  void simulate_event(Window& window, const InputEvent& event);
+  void simulate_mouse_down(Window& window, Point position, MouseButton button = MouseButton::Left,
+                           Modifiers modifiers = {});
+  void simulate_mouse_up(Window& window, Point position, MouseButton button = MouseButton::Left,
+                         Modifiers modifiers = {});
+  // Move, press and release at `position`.
+  void simulate_click(Window& window, Point position, Modifiers modifiers = {});
+  // The same at the centre of the element with `id` in the last frame;
+  // false when there is none.
+  bool simulate_click(Window& window, std::string_view id, Modifiers modifiers = {});
+  void simulate_wheel(Window& window, Point position, ScrollDelta delta, Modifiers modifiers = {});
 
   // Replays the window's last frame into a PNG at `path`.
   Status save_screenshot(const Window& window, const std::filesystem::path& path) const;

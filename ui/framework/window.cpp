@@ -18,6 +18,9 @@ void Frame::clear() {
   groups.clear();
   rendered_entities.clear();
   mouse_hits.clear();
+  scroll_hits.clear();
+  // A dispatch still running may hold the old one.
+  input = std::make_shared<FrameInput>();
 }
 
 Window::Window(App& app, WindowId id, const WindowOptions& options) : app_(app), id_(id), title_(options.title) {
@@ -29,9 +32,8 @@ Window::Window(App& app, WindowId id, const WindowOptions& options) : app_(app),
   events.activation = [this, alive](bool) {
     if (!alive.expired()) refresh();
   };
-  events.mouse_moved = [this, alive](Point p) {
-    if (!alive.expired()) handle_mouse_move(p);
-  };
+  events.input = [this, alive](const InputEvent& e) { return !alive.expired() && dispatch_event(e); };
+  events.typed_text = [this, alive](std::string_view text) { return !alive.expired() && dispatch_typed_text(text); };
   events.close_requested = [this, alive] { return alive.expired() || host_close_requested(); };
   hosted_ = app.window_host().create_window(options, std::move(events));
 }
@@ -168,7 +170,10 @@ void Window::draw() {
   layout_.compute(root_id, viewport, rem_size_);
   root->prepaint(*this, {0, 0});
   compute_mouse_hits(frame_);
+  tooltip_.owner_painted = false;
   root->paint(*this);
+  paint_overlays();
+  element_states_.end_frame(frame_.number);
 
   std::swap(frame_, last_frame_);
   frame_.clear();
@@ -194,6 +199,7 @@ QImage Window::render_image() const {
 }
 
 HitboxId Window::insert_hitbox(Bounds bounds, HitboxBehavior behavior, std::optional<CursorStyle> cursor) {
+  if (hitboxes_suppressed_) return HitboxId{0};
   HitboxId id{static_cast<uint32_t>(frame_.hitboxes.size() + 1)};
   frame_.hitboxes.push_back({id, bounds.intersect(content_mask()), behavior, cursor});
   return id;
@@ -211,11 +217,36 @@ void Window::register_group(std::string_view group, HitboxId hitbox) { frame_.gr
 
 void Window::compute_mouse_hits(Frame& frame) const {
   frame.mouse_hits.clear();
+  frame.scroll_hits.clear();
+  bool blocked = false;
   for (auto it = frame.hitboxes.rbegin(); it != frame.hitboxes.rend(); ++it) {
     if (!it->bounds.contains(mouse_position_)) continue;
+    frame.scroll_hits.push_back(it->id);
+    if (blocked) continue;
     frame.mouse_hits.push_back(it->id);
-    if (it->behavior == HitboxBehavior::BlockMouse) break;
+    if (it->behavior == HitboxBehavior::BlockMouse) blocked = true;
   }
+}
+
+bool Window::is_hit_for_scroll(HitboxId hitbox) const {
+  const Frame& f = drawing_ ? frame_ : last_frame_;
+  return std::find(f.scroll_hits.begin(), f.scroll_hits.end(), hitbox) != f.scroll_hits.end();
+}
+
+std::optional<Bounds> Window::hitbox_bounds(HitboxId hitbox) const {
+  const Frame& f = drawing_ ? frame_ : last_frame_;
+  if (hitbox.value == 0 || hitbox.value > f.hitboxes.size()) return std::nullopt;
+  return f.hitboxes[hitbox.value - 1].bounds;
+}
+
+std::string Window::element_key(std::string_view id) const {
+  std::string key;
+  for (std::string_view part : id_stack_) {
+    key += part;
+    key += '/';
+  }
+  key += id;
+  return key;
 }
 
 bool Window::is_hovered(HitboxId hitbox) const {
@@ -230,13 +261,6 @@ bool Window::is_group_hovered(std::string_view group) const {
     if (name == group && is_hovered(hitbox)) return true;
   }
   return false;
-}
-
-void Window::handle_mouse_move(Point position) {
-  mouse_position_ = position;
-  std::vector<HitboxId> before = last_frame_.mouse_hits;
-  compute_mouse_hits(last_frame_);
-  if (before != last_frame_.mouse_hits) refresh();
 }
 
 void Window::paint_svg(const std::string& path, Bounds b, Hsla color) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/framework/geometry.h"
+#include "ui/framework/input_event.h"
 
 class QImage;
 
@@ -36,8 +38,12 @@ struct WindowOptions {
 struct HostedWindowEvents {
   std::function<void()> resized;          // bounds or scale factor changed
   std::function<void(bool)> activation;   // became active (true) or inactive
-  std::function<void(Point)> mouse_moved; // client point, logical pixels
   std::function<bool()> close_requested;  // false keeps the window open
+  // Keys, buttons, pointer moves and wheel turns (client points, logical
+  // pixels); true when the window took the event.
+  std::function<bool(const InputEvent&)> input;
+  // Characters typed apart from key events.
+  std::function<bool(std::string_view)> typed_text;
 };
 
 // One desktop window as the framework sees it. The desktop window is the
