@@ -38,6 +38,11 @@ constexpr std::uint32_t kOverlayAttributes = kAttrHidden | kAttrSystem | kAttrAr
 bool wants_read(std::uint32_t access) {
   return (access & (kGenericRead | kGenericAll | kFileReadData)) != 0;
 }
+// Append data without write data: every write lands at the end of the file.
+bool append_only(std::uint32_t access) {
+  return (access & kFileAppendData) != 0 && (access & (kGenericWrite | kGenericAll | kFileWriteData)) == 0;
+}
+
 bool wants_write(std::uint32_t access) {
   return (access & (kGenericWrite | kGenericAll | kFileWriteData | kFileAppendData)) != 0;
 }
@@ -423,6 +428,7 @@ Win32Result<std::unique_ptr<File>> FileSystem::open(const OpenRequest& request) 
       return win32_fail(kErrorFileNotFound);
     }
     int mode_flags = wants_write(access) && wants_read(access) ? O_RDWR : wants_write(access) ? O_WRONLY : O_RDONLY;
+    if (append_only(access)) mode_flags |= O_APPEND;
     mode_t mode = (flags & kAttrReadonly) ? 0444 : 0666;
     fd = ::open(host.c_str(), mode_flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
@@ -463,6 +469,7 @@ Win32Result<std::unique_ptr<File>> FileSystem::open(const OpenRequest& request) 
                                                                   : O_RDONLY;
         }
         if (truncate && mode_flags == O_PATH) mode_flags = O_WRONLY;
+        if (append_only(access) && mode_flags != O_PATH) mode_flags |= O_APPEND;
         fd = ::open(host.c_str(), mode_flags | O_CLOEXEC);
       }
       if (fd < 0) return std::unexpected(errno_error("open", host));

@@ -278,6 +278,22 @@ TEST_F(FileSystemTest, CreationDispositionsAndTemporaryAttribute) {
   EXPECT_EQ((*reader)->write(std::string_view("x")).error().code, kErrorAccessDenied);
 }
 
+TEST_F(FileSystemTest, AppendOnlyHandlesWriteAtTheEnd) {
+  host_write("log.jsonl", "first\n");
+  auto a = open("C:\\log.jsonl", kFileAppendData, kFileShareAll);
+  auto b = open("C:\\log.jsonl", kFileAppendData, kFileShareAll);
+  ASSERT_TRUE(a.has_value() && b.has_value());
+  ASSERT_TRUE((*a)->write(std::string_view("second\n")).has_value());
+  ASSERT_TRUE((*b)->write(std::string_view("third\n")).has_value());
+  ASSERT_TRUE((*a)->seek(0, SeekOrigin::Begin).has_value());
+  ASSERT_TRUE((*a)->write(std::string_view("fourth\n")).has_value());
+  EXPECT_EQ(host_read("log.jsonl"), "first\nsecond\nthird\nfourth\n");
+  // With write data as well, the position counts.
+  auto c = open("C:\\log.jsonl", kFileWriteData | kFileAppendData, kFileShareAll);
+  ASSERT_TRUE((*c)->write(std::string_view("F")).has_value());
+  EXPECT_EQ(host_read("log.jsonl"), "First\nsecond\nthird\nfourth\n");
+}
+
 TEST_F(FileSystemTest, FoldersAreCreatedListedAndRemoved) {
   EXPECT_EQ(fs_->create_directory("C:\\a\\b").error().code, kErrorPathNotFound);
   ASSERT_TRUE(fs_->create_directory_all("C:\\a\\b\\c").has_value());

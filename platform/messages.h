@@ -23,11 +23,12 @@ inline constexpr std::uint32_t kWmSize = 0x0005;
 inline constexpr std::uint32_t kWmActivate = 0x0006;        // wParam low word: 0 inactive, 1 active, 2 by click
 inline constexpr std::uint32_t kWmSetFocus = 0x0007;
 inline constexpr std::uint32_t kWmKillFocus = 0x0008;
+inline constexpr std::uint32_t kWmClose = 0x0010;           // the default procedure destroys the window
 inline constexpr std::uint32_t kWmQuit = 0x0012;
 inline constexpr std::uint32_t kWmShowWindow = 0x0018;      // wParam 1 shown, 0 hidden
 inline constexpr std::uint32_t kWmCancelMode = 0x001F;
 inline constexpr std::uint32_t kWmMouseActivate = 0x0021;
-inline constexpr std::uint32_t kWmGetMinMaxInfo = 0x0024;
+inline constexpr std::uint32_t kWmGetMinMaxInfo = 0x0024;     // lParam: MinMaxInfo* (window_system.h)
 inline constexpr std::uint32_t kWmWindowPosChanging = 0x0046;
 inline constexpr std::uint32_t kWmWindowPosChanged = 0x0047;
 inline constexpr std::uint32_t kWmCopyData = 0x004A;
@@ -37,12 +38,21 @@ inline constexpr std::uint32_t kWmNcCreate = 0x0081;
 inline constexpr std::uint32_t kWmNcDestroy = 0x0082;
 inline constexpr std::uint32_t kWmNcCalcSize = 0x0083;
 inline constexpr std::uint32_t kWmNcHitTest = 0x0084;
+// Presses outside the client area: wParam the hit-test answer, lParam the
+// screen point. The default procedure starts the modal move or size loop for
+// a caption or sizing-border press.
 inline constexpr std::uint32_t kWmNcLButtonDown = 0x00A1;
+inline constexpr std::uint32_t kWmNcLButtonUp = 0x00A2;
+inline constexpr std::uint32_t kWmNcRButtonDown = 0x00A4;
+inline constexpr std::uint32_t kWmNcRButtonUp = 0x00A5;
+inline constexpr std::uint32_t kWmNcMButtonDown = 0x00A7;
+inline constexpr std::uint32_t kWmNcMButtonUp = 0x00A8;
 inline constexpr std::uint32_t kWmKeyDown = 0x0100;
 inline constexpr std::uint32_t kWmKeyUp = 0x0101;
 inline constexpr std::uint32_t kWmChar = 0x0102;
 inline constexpr std::uint32_t kWmSysKeyDown = 0x0104;
 inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
+inline constexpr std::uint32_t kWmSysCommand = 0x0112;     // wParam & 0xFFF0: a kSc* command
 inline constexpr std::uint32_t kWmTimer = 0x0113;
 inline constexpr std::uint32_t kWmMouseMove = 0x0200;
 inline constexpr std::uint32_t kWmLButtonDown = 0x0201;
@@ -55,8 +65,16 @@ inline constexpr std::uint32_t kWmMouseWheel = 0x020A;      // wParam high word:
 inline constexpr std::uint32_t kWmXButtonDown = 0x020B;     // wParam high word: 1 X1, 2 X2
 inline constexpr std::uint32_t kWmXButtonUp = 0x020C;
 inline constexpr std::uint32_t kWmMouseHWheel = 0x020E;
+// The modal move and size loop: sizing (wParam a kWmsz* edge) and moving
+// offer the proposed window rectangle (lParam: Rect*, screen coordinates),
+// which the procedure may change.
+inline constexpr std::uint32_t kWmSizing = 0x0214;
+inline constexpr std::uint32_t kWmMoving = 0x0216;
 inline constexpr std::uint32_t kWmEnterSizeMove = 0x0231;
 inline constexpr std::uint32_t kWmExitSizeMove = 0x0232;
+// The window's monitor scale changed: wParam low and high words the new
+// DPI, lParam a Rect* with the suggested window rectangle.
+inline constexpr std::uint32_t kWmDpiChanged = 0x02E0;
 inline constexpr std::uint32_t kWmPrint = 0x0317;           // wParam: device context, lParam: kPrf* flags
 inline constexpr std::uint32_t kWmHotkey = 0x0312;          // wParam: hotkey id
 inline constexpr std::uint32_t kWmUser = 0x0400;

@@ -12,7 +12,8 @@ SystemFacts::SystemFacts(Options options)
       ui_language_(options.ui_language),
       computer_name_(std::move(options.computer_name)),
       processor_count_(options.processor_count == 0 ? 1 : options.processor_count),
-      ansi_code_page_(options.ansi_code_page) {}
+      ansi_code_page_(options.ansi_code_page),
+      apps_use_dark_theme_(options.apps_use_dark_theme) {}
 
 std::expected<std::string, HResult> SystemFacts::known_folder_path(KnownFolder folder) const {
   std::lock_guard lock(mutex_);
@@ -74,6 +75,16 @@ std::uint32_t SystemFacts::ansi_code_page() const {
 void SystemFacts::set_ansi_code_page(std::uint32_t code_page) {
   std::lock_guard lock(mutex_);
   ansi_code_page_ = code_page;
+}
+
+bool SystemFacts::apps_use_dark_theme() const {
+  std::lock_guard lock(mutex_);
+  return apps_use_dark_theme_;
+}
+
+void SystemFacts::set_apps_use_dark_theme(bool dark) {
+  std::lock_guard lock(mutex_);
+  apps_use_dark_theme_ = dark;
 }
 
 Win32Status SystemFacts::random_bytes(std::span<std::byte> out) {

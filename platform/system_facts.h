@@ -46,7 +46,8 @@ enum class SystemOp { RandomBytes, ComputerName };
 
 // Facts about the machine and the user that the program reads: the
 // environment, known folders, the UI language, the computer name, the
-// processor count, the cryptographic random source and the ANSI code page.
+// processor count, the cryptographic random source, the ANSI code page and
+// the light or dark appearance.
 // Production takes them from the host (host_system_facts); tests set them.
 // Thread-safe.
 class SystemFacts {
@@ -59,6 +60,8 @@ class SystemFacts {
     std::string computer_name = "VANTRELL-PC";
     std::uint32_t processor_count = 1;
     std::uint32_t ansi_code_page = kCodePageWestern;
+    // The user's choice of dark colours for programs.
+    bool apps_use_dark_theme = false;
   };
 
   explicit SystemFacts(Options options);
@@ -89,6 +92,11 @@ class SystemFacts {
   std::uint32_t ansi_code_page() const;
   void set_ansi_code_page(std::uint32_t code_page);
 
+  // Whether the user chose dark colours for programs (the system's light or
+  // dark appearance). Read anew whenever asked, so a change shows at once.
+  bool apps_use_dark_theme() const;
+  void set_apps_use_dark_theme(bool dark);
+
   // Fills `out` from the operating system's cryptographic random source.
   Win32Status random_bytes(std::span<std::byte> out);
 
@@ -103,6 +111,7 @@ class SystemFacts {
   std::string computer_name_;
   std::uint32_t processor_count_;
   std::uint32_t ansi_code_page_;
+  bool apps_use_dark_theme_;
   FailurePlan<SystemOp> failures_;
 };
 

@@ -79,30 +79,42 @@ struct CodeKind {
   std::string_view kind;
 };
 
+// The portable kinds of the codes that have one; every other code is
+// "Uncategorized" (a sharing or lock violation among them).
 constexpr CodeKind kKinds[] = {
-    {2, "NotFound"},
-    {3, "NotFound"},
+    {2, "NotFound"},              // file not found
+    {3, "NotFound"},              // path not found
+    {15, "NotFound"},             // invalid drive
+    {53, "NotFound"},             // bad network path
+    {67, "NotFound"},             // bad network name
     {5, "PermissionDenied"},
+    {80, "AlreadyExists"},        // file exists
+    {183, "AlreadyExists"},       // already exists
+    {87, "InvalidInput"},
+    {123, "InvalidFilename"},     // invalid name
+    {161, "InvalidFilename"},     // bad path name
+    {206, "InvalidFilename"},     // name too long
+    {267, "NotADirectory"},
+    {336, "IsADirectory"},        // directory not supported
+    {145, "DirectoryNotEmpty"},
+    {19, "ReadOnlyFilesystem"},
+    {39, "StorageFull"},          // handle disk full
+    {112, "StorageFull"},         // disk full
     {8, "OutOfMemory"},
     {14, "OutOfMemory"},
-    {17, "CrossesDevices"},
-    {19, "ReadOnlyFilesystem"},
-    {80, "AlreadyExists"},
-    {87, "InvalidInput"},
-    {109, "BrokenPipe"},
-    {112, "StorageFull"},
-    {123, "InvalidFilename"},
-    {145, "DirectoryNotEmpty"},
     {170, "ResourceBusy"},
-    {183, "AlreadyExists"},
-    {206, "InvalidFilename"},
-    {232, "BrokenPipe"},
-    {258, "TimedOut"},
-    {267, "NotADirectory"},
-    {1460, "TimedOut"},
-    {1921, "FilesystemLoop"},
-    {50, "Unsupported"},
-    {1, "Unsupported"},
+    {17, "CrossesDevices"},
+    {223, "FileTooLarge"},
+    {132, "NotSeekable"},
+    {109, "BrokenPipe"},
+    {232, "BrokenPipe"},          // no data: the pipe is closing
+    {1, "Unsupported"},           // invalid function
+    {50, "Unsupported"},          // not supported
+    {120, "Unsupported"},         // call not implemented
+    {121, "TimedOut"},            // semaphore time-out
+    {258, "TimedOut"},            // wait time-out
+    {1460, "TimedOut"},           // time-out
+    {1921, "FilesystemLoop"},     // name cannot be resolved (link loop)
 };
 
 }  // namespace

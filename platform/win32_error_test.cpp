@@ -1,6 +1,8 @@
 #include "platform/win32_error.h"
 
 #include <cerrno>
+#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +27,18 @@ TEST(Win32ErrorTest, HResultTextsEndWithTheCode) {
 }
 
 TEST(Win32ErrorTest, KindsAndErrnoMapping) {
-  EXPECT_EQ(io_error_kind_name(kErrorFileNotFound), "NotFound");
-  EXPECT_EQ(io_error_kind_name(kErrorPathNotFound), "NotFound");
-  EXPECT_EQ(io_error_kind_name(kErrorAlreadyExists), "AlreadyExists");
-  EXPECT_EQ(io_error_kind_name(kErrorFileExists), "AlreadyExists");
-  EXPECT_EQ(io_error_kind_name(kErrorAccessDenied), "PermissionDenied");
-  EXPECT_EQ(io_error_kind_name(kErrorSharingViolation), "Uncategorized");
+  const std::pair<std::uint32_t, std::string_view> kinds[] = {
+      {2, "NotFound"},          {3, "NotFound"},          {15, "NotFound"},          {53, "NotFound"},
+      {67, "NotFound"},         {5, "PermissionDenied"},  {80, "AlreadyExists"},     {183, "AlreadyExists"},
+      {87, "InvalidInput"},     {123, "InvalidFilename"}, {161, "InvalidFilename"},  {206, "InvalidFilename"},
+      {267, "NotADirectory"},   {336, "IsADirectory"},    {145, "DirectoryNotEmpty"}, {19, "ReadOnlyFilesystem"},
+      {39, "StorageFull"},      {112, "StorageFull"},     {8, "OutOfMemory"},        {14, "OutOfMemory"},
+      {170, "ResourceBusy"},    {17, "CrossesDevices"},   {223, "FileTooLarge"},     {132, "NotSeekable"},
+      {109, "BrokenPipe"},      {232, "BrokenPipe"},      {120, "Unsupported"},      {121, "TimedOut"},
+      {258, "TimedOut"},        {1460, "TimedOut"},       {32, "Uncategorized"},     {33, "Uncategorized"},
+      {0xDEAD, "Uncategorized"},
+  };
+  for (const auto& [code, kind] : kinds) EXPECT_EQ(io_error_kind_name(code), kind) << code;
   EXPECT_EQ(win32_error_from_errno(ENOENT), kErrorFileNotFound);
   EXPECT_EQ(win32_error_from_errno(EEXIST), kErrorAlreadyExists);
   EXPECT_EQ(win32_error_from_errno(ENOSPC), kErrorDiskFull);

@@ -90,6 +90,36 @@ inline constexpr std::int64_t kHtTransparent = -1;
 inline constexpr std::int64_t kHtNowhere = 0;
 inline constexpr std::int64_t kHtClient = 1;
 inline constexpr std::int64_t kHtCaption = 2;
+// The sizing borders, 10 to 17.
+inline constexpr std::int64_t kHtLeft = 10;
+inline constexpr std::int64_t kHtRight = 11;
+inline constexpr std::int64_t kHtTop = 12;
+inline constexpr std::int64_t kHtTopLeft = 13;
+inline constexpr std::int64_t kHtTopRight = 14;
+inline constexpr std::int64_t kHtBottom = 15;
+inline constexpr std::int64_t kHtBottomLeft = 16;
+inline constexpr std::int64_t kHtBottomRight = 17;
+// A border that does not size the window.
+inline constexpr std::int64_t kHtBorder = 18;
+
+// `kWmSysCommand` commands (wParam & 0xFFF0). The low bits of `kScSize`
+// name the edge to drag (a kWmsz* value, 0 for the keyboard's choice).
+inline constexpr std::uint32_t kScSize = 0xF000;
+inline constexpr std::uint32_t kScMove = 0xF010;
+inline constexpr std::uint32_t kScMinimize = 0xF020;
+inline constexpr std::uint32_t kScMaximize = 0xF030;
+inline constexpr std::uint32_t kScClose = 0xF060;
+inline constexpr std::uint32_t kScRestore = 0xF120;
+
+// Edges of `kWmSizing`: the sizing hit-test code minus 9.
+inline constexpr std::uint32_t kWmszLeft = 1;
+inline constexpr std::uint32_t kWmszRight = 2;
+inline constexpr std::uint32_t kWmszTop = 3;
+inline constexpr std::uint32_t kWmszTopLeft = 4;
+inline constexpr std::uint32_t kWmszTopRight = 5;
+inline constexpr std::uint32_t kWmszBottom = 6;
+inline constexpr std::uint32_t kWmszBottomLeft = 7;
+inline constexpr std::uint32_t kWmszBottomRight = 8;
 
 // Thread GUI state flags (`GuiThreadInfo::flags`).
 inline constexpr std::uint32_t kGuiCaretBlinking = 0x01;
@@ -97,6 +127,10 @@ inline constexpr std::uint32_t kGuiInMoveSize = 0x02;
 inline constexpr std::uint32_t kGuiInMenuMode = 0x04;
 inline constexpr std::uint32_t kGuiSystemMenuMode = 0x08;
 inline constexpr std::uint32_t kGuiPopupMenuMode = 0x10;
+
+// `set_layered_window_attributes` flags.
+inline constexpr std::uint32_t kLwaColorKey = 0x1;
+inline constexpr std::uint32_t kLwaAlpha = 0x2;
 
 // Window attributes of the desktop compositor.
 inline constexpr std::uint32_t kDwmwaNcRenderingPolicy = 2;
@@ -149,6 +183,18 @@ struct WindowPos {
   std::int32_t cx = 0;
   std::int32_t cy = 0;
   std::uint32_t flags = 0;
+};
+
+// What `kWmGetMinMaxInfo` carries (lParam points to it), filled with the
+// system's values before the procedure sees it: the maximised size and
+// position, and the smallest and largest sizes the user can drag the window
+// to.
+struct MinMaxInfo {
+  Point reserved;
+  Point max_size;
+  Point max_position;
+  Point min_track_size;
+  Point max_track_size;
 };
 
 // What `kWmStyleChanging` and `kWmStyleChanged` carry (lParam points to it);
@@ -227,9 +273,17 @@ class WindowSystem {
   virtual bool show_window(Hwnd window, std::int32_t command) = 0;
   // As `show_window`, without waiting for the window's thread.
   virtual bool show_window_async(Hwnd window, std::int32_t command) = 0;
-  // The region outside which the window is neither drawn nor hit; an empty
-  // list removes it.
-  virtual bool set_window_region(Hwnd window, std::vector<Rect> region) = 0;
+  // The region outside which the window is neither drawn nor hit, as a
+  // union of rectangles in window coordinates: none removes the region (the
+  // whole window counts again); an empty list is an empty region (nothing of
+  // the window is drawn or hit).
+  virtual bool set_window_region(Hwnd window, std::optional<std::vector<Rect>> region) = 0;
+  // SetLayeredWindowAttributes: the whole window drawn with `alpha` (with
+  // `kLwaAlpha`) and/or without the pixels of `color_key` (with
+  // `kLwaColorKey`). Fails (last error 87) unless the window has
+  // `kWsExLayered`.
+  virtual bool set_layered_window_attributes(Hwnd window, std::uint32_t color_key, std::uint8_t alpha,
+                                             std::uint32_t flags) = 0;
 
   virtual bool set_prop(Hwnd window, std::string_view name, std::uint64_t value) = 0;
   // 0 when absent.

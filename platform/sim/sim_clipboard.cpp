@@ -100,6 +100,8 @@ void SimSession::notify_clipboard_listeners_locked() {
 }
 
 bool SimSession::close() {
+  // A failed close leaves the clipboard open.
+  if (take_failure(SimOp::CloseClipboard)) return false;
   Lock lk(mu_);
   if (!clipboard_open_by_caller_locked()) {
     set_last_error(kErrorClipboardNotOpen);

@@ -101,6 +101,15 @@ TEST(SimClipboard, OnlyOneWindowHasItOpen) {
   clock.advance(1ms);
   EXPECT_TRUE(s->open(mine));
   EXPECT_TRUE(s->close());
+
+  // A failed close leaves it open for the caller until a close succeeds.
+  ASSERT_TRUE(s->open(mine));
+  s->fail_next(SimOp::CloseClipboard, kErrorAccessDenied);
+  EXPECT_FALSE(s->close());
+  EXPECT_EQ(last_error(), kErrorAccessDenied);
+  EXPECT_EQ(s->open_window(), mine);
+  EXPECT_TRUE(other.run([&] { return !s->open(theirs); }));
+  EXPECT_TRUE(s->close());
 }
 
 TEST(SimClipboard, EmptyingMakesTheOpenerOwnerAndEveryChangeMovesTheSequence) {

@@ -50,7 +50,10 @@ struct ProgramDrop {
 
 // A drag that a scripted program starts: the pointer follows `path` over the
 // program's windows and, with `drop`, the button is released at the end.
+// The session raises the drag-and-drop start and end window events around
+// it, for `source` (the dragging program's window; may be 0).
 struct ProgramDrag {
+  Hwnd source = 0;
   std::vector<std::pair<std::uint32_t, std::vector<std::byte>>> formats;
   std::shared_ptr<DataObject> data;  // used instead of `formats` when set
   std::uint32_t allowed_effects = kDropEffectCopy | kDropEffectMove;

@@ -192,6 +192,7 @@ std::optional<GuiThreadInfo> SimSession::gui_thread_info(std::uint32_t thread_id
   info.focus = t->focus;
   info.capture = t->capture;
   info.menu_owner = t->menu_owner;
+  info.move_size = t->move_size;
   return info;
 }
 

@@ -119,7 +119,7 @@ void SimSession::deliver_key_locked(const InputEvent& e) {
   t->new_input = true;
 }
 
-void SimSession::deliver_mouse_locked(const InputEvent& e) {
+void SimSession::deliver_mouse_locked(const InputEvent& e, std::int64_t hit_test) {
   const Hwnd target = window_from_point_locked(e.pt);
   Window* w = window_locked(target);
   if (w == nullptr || target == desktop_hwnd_) return;
@@ -133,6 +133,26 @@ void SimSession::deliver_mouse_locked(const InputEvent& e) {
   w->received_input.push_back(in);
   ThreadState* t = thread_locked(w->tid);
   if (t == nullptr || !t->live) return;
+  if (hit_test != kHtClient) {
+    // Outside the client area: the non-client form, with the hit-test
+    // answer and the screen point.
+    std::uint32_t message = 0;
+    switch (e.mouse_message) {
+      case kWmLButtonDown: message = kWmNcLButtonDown; break;
+      case kWmLButtonUp: message = kWmNcLButtonUp; break;
+      case kWmRButtonDown: message = kWmNcRButtonDown; break;
+      case kWmRButtonUp: message = kWmNcRButtonUp; break;
+      case kWmMButtonDown: message = kWmNcMButtonDown; break;
+      case kWmMButtonUp: message = kWmNcMButtonUp; break;
+      default: break;
+    }
+    if (message != 0) {
+      t->posted.push_back(Msg{target, message, static_cast<std::uint64_t>(hit_test), pack_point(e.pt),
+                              event_time(now()), e.pt});
+      t->new_input = true;
+      return;
+    }
+  }
   const Rect c = client_screen_rect_locked(*w);
   const bool screen_coords = e.mouse_message == kWmMouseWheel || e.mouse_message == kWmMouseHWheel;
   const Point p = screen_coords ? e.pt : Point{e.pt.x - c.left, e.pt.y - c.top};
@@ -176,21 +196,25 @@ bool SimSession::process_input(const InputEvent& e) {
   bool activate = false;
   bool eaten = false;
   Hwnd root = 0;
+  std::int64_t hit_test = kHtClient;
   const bool press = !e.keyboard && (e.mouse_message == kWmLButtonDown || e.mouse_message == kWmRButtonDown ||
                                      e.mouse_message == kWmMButtonDown);
-  if (press) {
-    // A click brings the window under the pointer forward unless it refuses
-    // activation, by its style or by its answer.
+  const bool release = !e.keyboard && (e.mouse_message == kWmLButtonUp || e.mouse_message == kWmRButtonUp ||
+                                       e.mouse_message == kWmMButtonUp);
+  if (press || release) {
     Hwnd hit = 0;
     {
       Lock lk(mu_);
       hit = window_from_point_locked(e.pt);
       root = root_locked(hit);
       Window* rw = window_locked(root);
-      activate = rw != nullptr && root != desktop_hwnd_ && (rw->ex_style & kWsExNoActivate) == 0;
+      activate = press && rw != nullptr && root != desktop_hwnd_ && (rw->ex_style & kWsExNoActivate) == 0;
     }
-    if (hit != 0 && root != 0) {
-      const std::int64_t answer = mouse_activate_answer(hit, root, e.mouse_message);
+    if (hit != 0 && root != 0 && hit != desktop_hwnd_) hit_test = hit_test_answer(hit, e.pt);
+    if (press && hit != 0 && root != 0) {
+      // A click brings the window under the pointer forward unless it
+      // refuses activation, by its style or by its answer.
+      const std::int64_t answer = mouse_activate_answer(hit, root, e.mouse_message, hit_test);
       constexpr std::int64_t kMaActivateAndEat = 2;
       constexpr std::int64_t kMaNoActivate = 3;
       constexpr std::int64_t kMaNoActivateAndEat = 4;
@@ -228,15 +252,15 @@ bool SimSession::process_input(const InputEvent& e) {
         break;
     }
     if (activate && window_locked(root) != nullptr && root != foreground_) activate_locked(root, true);
-    if (!eaten) deliver_mouse_locked(e);
+    if (!eaten) deliver_mouse_locked(e, hit_test);
   }
   cv_.notify_all();
   return false;
 }
 
-std::int64_t SimSession::mouse_activate_answer(Hwnd hit, Hwnd root, std::uint32_t message) {
+std::int64_t SimSession::mouse_activate_answer(Hwnd hit, Hwnd root, std::uint32_t message, std::int64_t hit_test) {
   constexpr std::int64_t kMaActivate = 1;
-  const std::int64_t lparam = (static_cast<std::int64_t>(message) << 16) | kHtClient;
+  const std::int64_t lparam = (static_cast<std::int64_t>(message) << 16) | (hit_test & 0xFFFF);
   Lock lk(mu_);
   Window* w = window_locked(hit);
   if (w == nullptr) return kMaActivate;
@@ -248,6 +272,20 @@ std::int64_t SimSession::mouse_activate_answer(Hwnd hit, Hwnd root, std::uint32_
   auto answer = std::make_shared<std::int64_t>(kMaActivate);
   run_on_thread_locked(
       lk, w->tid, [this, answer, hit, root, lparam] { *answer = call_window_proc(hit, kWmMouseActivate, root, lparam); },
+      after(hook_timeout_), true);
+  return *answer;
+}
+
+std::int64_t SimSession::hit_test_answer(Hwnd hit, Point point) {
+  Lock lk(mu_);
+  Window* w = window_locked(hit);
+  if (w == nullptr) return kHtNowhere;
+  ThreadState* t = thread_locked(w->tid);
+  if (t == nullptr || !t->live) return kHtClient;
+  auto answer = std::make_shared<std::int64_t>(kHtClient);
+  run_on_thread_locked(
+      lk, w->tid,
+      [this, answer, hit, lparam = pack_point(point)] { *answer = call_window_proc(hit, kWmNcHitTest, 0, lparam); },
       after(hook_timeout_), true);
   return *answer;
 }

@@ -182,6 +182,7 @@ bool SimSession::peek_message(Msg& out, Hwnd window, std::uint32_t first, std::u
 }
 
 std::int32_t SimSession::get_message(Msg& out, Hwnd window, std::uint32_t first, std::uint32_t last) {
+  if (take_failure(SimOp::GetMessage)) return -1;
   for (;;) {
     if (peek_message(out, window, first, last, kPmRemove)) return out.message == kWmQuit ? 0 : 1;
     Lock lk(mu_);

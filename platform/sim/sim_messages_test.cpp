@@ -265,5 +265,22 @@ TEST(SimMessages, TimersPostTheirMessage) {
   EXPECT_FALSE(s->peek_message(m, 0, 0, 0, kPmRemove));
 }
 
+TEST(SimMessages, LoopCallsFailWhenAsked) {
+  auto s = SimSession::create();
+  s->post_message(0, kWmUser, 0, 0);
+  s->fail_next(SimOp::GetMessage, kErrorInvalidHandle);
+  Msg m;
+  EXPECT_EQ(s->get_message(m, 0, 0, 0), -1);
+  EXPECT_EQ(last_error(), kErrorInvalidHandle);
+  EXPECT_EQ(s->get_message(m, 0, 0, 0), 1);  // the message waited
+  EXPECT_EQ(m.message, kWmUser);
+  s->fail_next(SimOp::RegisterWindowMessage, kErrorNotEnoughMemory);
+  EXPECT_EQ(s->register_window_message("TaskbarCreated"), 0u);
+  EXPECT_NE(s->register_window_message("TaskbarCreated"), 0u);
+  s->fail_next(SimOp::SetTimer, kErrorNotEnoughMemory);
+  EXPECT_EQ(s->set_timer(0, 1, 1000, nullptr), 0u);
+  EXPECT_EQ(last_error(), kErrorNotEnoughMemory);
+}
+
 }  // namespace
 }  // namespace vantrell::platform::sim

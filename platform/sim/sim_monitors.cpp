@@ -129,9 +129,47 @@ bool SimSession::client_area_animation() {
   return client_area_animation_;
 }
 
+std::uint32_t SimSession::dpi_of_rect_locked(Rect rect) {
+  constexpr std::uint32_t kDefaultDpi = 96;
+  if (monitors_.empty()) return kDefaultDpi;
+  const MonitorState* best = nullptr;
+  std::int64_t best_area = 0;
+  std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
+  const Point centre{rect.left + rect.width() / 2, rect.top + rect.height() / 2};
+  for (const MonitorState& m : monitors_) {
+    const std::int64_t a = overlap(m.monitor, rect);
+    const std::int64_t d = distance_sq(m.monitor, centre);
+    if (a > best_area || (best_area == 0 && a == 0 && d < best_distance)) {
+      best = &m;
+      best_area = a;
+      best_distance = d;
+    }
+  }
+  return best->dpi;
+}
+
+void SimSession::announce_dpi_change_locked(Lock& lk, Hwnd hwnd) {
+  Window* w = window_locked(hwnd);
+  if (w == nullptr || w->parent != 0 || w->message_only) return;
+  const std::uint32_t dpi = dpi_of_rect_locked(w->rect);
+  const std::uint32_t old = w->dpi;
+  w->dpi = dpi;
+  if (old == 0 || old == dpi) return;
+  // The suggested rectangle keeps the window's look: the same corner, the
+  // size scaled by the change.
+  const Rect r = w->rect;
+  auto scaled = [&](std::int32_t size) { return static_cast<std::int32_t>(std::int64_t{size} * dpi / old); };
+  auto suggested = std::make_shared<Rect>(Rect{r.left, r.top, r.left + scaled(r.width()), r.top + scaled(r.height())});
+  const auto lparam = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(suggested.get()));
+  notify_window(lk, hwnd, kWmDpiChanged, (std::uint64_t{dpi} << 16) | dpi, lparam, suggested);
+}
+
 void SimSession::set_monitors(std::vector<MonitorState> monitors) {
   Lock lk(mu_);
   monitors_ = std::move(monitors);
+  std::vector<Hwnd> top = top_level_;
+  for (Hwnd h : top) announce_dpi_change_locked(lk, h);
+  cv_.notify_all();
 }
 
 void SimSession::set_notification_state(std::optional<std::uint32_t> state) {

@@ -262,6 +262,18 @@ std::vector<ProgramDrop> SimSession::program_drops(Hwnd window) {
 ProgramDragResult SimSession::program_drag(const ProgramDrag& drag) {
   std::shared_ptr<DataObject> data = drag.data;
   if (!data) data = std::make_shared<FixedDataObject>(std::shared_ptr<GlobalMemory>(shared_from_this(), this), drag.formats);
+  {
+    Lock lk(mu_);
+    raise_win_event_locked(kEventSystemDragDropStart, drag.source);
+  }
+  struct DragEnd {
+    SimSession& s;
+    Hwnd source;
+    ~DragEnd() {
+      Lock lk(s.mu_);
+      s.raise_win_event_locked(kEventSystemDragDropEnd, source);
+    }
+  } drag_end{*this, drag.source};
   DragRunner runner{*this};
   CurrentTarget current;
   ProgramDragResult result;

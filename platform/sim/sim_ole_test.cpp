@@ -127,11 +127,22 @@ TEST(SimOle, AProgramDragsTextOntoTheProgramsWindow) {
     return w;
   });
   (void)h;
+  std::vector<std::uint32_t> drag_events;  // touched on the UI thread only
+  ui.run([&] {
+    return s->set_win_event_hook(
+        kEventSystemDragDropStart, kEventSystemDragDropEnd,
+        [&](HookHandle, std::uint32_t event, Hwnd, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t) {
+          drag_events.push_back(event);
+        },
+        0, 0, kWinEventOutOfContext);
+  });
   const std::size_t live = s->live_memory_blocks();
   ProgramDrag drag;
   drag.formats = {{kCfUnicodeText, SimSession::unicode_text_bytes("dropped")}};
   drag.path = {{50, 50}, {150, 150}, {160, 160}};
   const ProgramDragResult r = s->program_drag(drag);
+  EXPECT_EQ(ui.run([&] { return drag_events; }),
+            (std::vector<std::uint32_t>{kEventSystemDragDropStart, kEventSystemDragDropEnd}));
   EXPECT_TRUE(r.entered);
   EXPECT_TRUE(r.dropped);
   EXPECT_EQ(r.effect, kDropEffectCopy);

@@ -36,21 +36,27 @@
 // clipboard through `program_copy`.
 namespace vantrell::platform::sim {
 
-// Operations a test can make fail once (or a few times) with `fail_next`.
+// Operations a test can make fail with `fail_next` or `fail_nth`.
 enum class SimOp {
   RegisterClass,
   CreateWindow,
   ModuleHandle,
   CreateEvent,
   MsgWait,
+  GetMessage,
   PostMessage,
   PostThreadMessage,
   SetWindowLong,
   SetWindowPos,
   SetWindowSubclass,
+  SetTimer,
+  RegisterWindowMessage,
+  SetWindowRegion,
+  SetLayeredAttributes,
   GuiThreadInfo,
   RegisterFormat,
   OpenClipboard,
+  CloseClipboard,
   EmptyClipboard,
   AddClipboardListener,
   GlobalAlloc,
@@ -211,7 +217,9 @@ class SimSession final : public Clipboard,
                       std::int32_t cy, std::uint32_t flags) override;
   bool show_window(Hwnd window, std::int32_t command) override;
   bool show_window_async(Hwnd window, std::int32_t command) override;
-  bool set_window_region(Hwnd window, std::vector<Rect> region) override;
+  bool set_window_region(Hwnd window, std::optional<std::vector<Rect>> region) override;
+  bool set_layered_window_attributes(Hwnd window, std::uint32_t color_key, std::uint8_t alpha,
+                                     std::uint32_t flags) override;
   bool set_prop(Hwnd window, std::string_view name, std::uint64_t value) override;
   std::uint64_t get_prop(Hwnd window, std::string_view name) override;
   std::uint64_t remove_prop(Hwnd window, std::string_view name) override;
@@ -332,6 +340,7 @@ class SimSession final : public Clipboard,
   std::uint32_t own_pid() const { return options_.own_pid; }
   Clock& clock() const { return *clock_; }
   void fail_next(SimOp op, std::uint32_t code, int times = 1) { failures_.fail_next(op, code, times); }
+  void fail_nth(SimOp op, int n, std::uint32_t code) { failures_.fail_nth(op, n, code); }
 
   // Scripted programs and their windows.
   std::uint32_t create_program(std::string image_path);
@@ -346,6 +355,9 @@ class SimSession final : public Clipboard,
   void set_painter(Hwnd window, Painter painter);
   // A hung window answers no sent message until it is released.
   void set_hung(Hwnd window, bool hung);
+  // The window's region and layered attributes as last set.
+  std::optional<std::vector<Rect>> window_region(Hwnd window);
+  std::optional<LayeredAttributes> layered_attributes(Hwnd window);
   // Puts the window's thread into (flags != 0) or out of menu mode; a sticky
   // menu mode survives WM_CANCELMODE.
   void set_menu_mode(Hwnd window, std::uint32_t flags, Hwnd menu_owner, bool sticky);
@@ -381,7 +393,11 @@ class SimSession final : public Clipboard,
   std::size_t live_memory_blocks();
 
   // Keyboard and mouse as the user works them. Each returns whether a
-  // low-level hook swallowed the event.
+  // low-level hook swallowed the event. A button press or release asks the
+  // window of this program under the pointer for its hit-test answer and
+  // reaches it as the non-client message outside its client area (a caption
+  // press then starts the move loop, see `queue_move_size_script`); windows
+  // of scripted programs take every button as a client message.
   bool user_key(std::uint16_t vk, bool down);
   bool user_mouse(std::uint32_t message, Point point, std::uint32_t mouse_data = 0);
   // Moves the pointer there, then presses and releases the button (a
@@ -399,6 +415,11 @@ class SimSession final : public Clipboard,
   void occupy_hotkey(std::uint32_t modifiers, std::uint32_t vk, std::uint32_t pid);
   std::vector<HotkeyEntry> hotkeys();
 
+  // The user's next modal move or size loops, in order.
+  void queue_move_size_script(MoveSizeScript script);
+
+  // Top-level windows whose monitor's DPI changes (with the monitors, or by
+  // moving to another monitor) receive `kWmDpiChanged`.
   void set_monitors(std::vector<MonitorState> monitors);
   void set_notification_state(std::optional<std::uint32_t> state);
   void set_client_area_animation(bool on);
@@ -463,6 +484,8 @@ class SimSession final : public Clipboard,
   void place_locked(Hwnd hwnd, Hwnd insert_after);
   void compute_default_insets_locked(Window& w);
   Hwnd window_from_point_locked(Point p);
+  // The default answer to `kWmNcHitTest`.
+  std::int64_t default_hit_test_locked(const Window& w, Point p);
   Hwnd next_activation_candidate_locked(Hwnd leaving);
   // Calls the window's procedure (subclasses first) on the calling thread.
   std::int64_t call_window_proc(Hwnd hwnd, std::uint32_t message, std::uint64_t wparam, std::int64_t lparam);
@@ -476,6 +499,16 @@ class SimSession final : public Clipboard,
                                bool sent);
   void print_window(Hwnd hwnd, GdiHandle dc);
   bool show_window_impl(Hwnd window, std::int32_t command, bool async);
+
+  // The modal move and size loop (sim_move_size.cpp). `command` is the
+  // system command (kScMove or kScSize with its edge).
+  std::int64_t run_move_size_loop(Hwnd window, std::uint32_t command);
+  MinMaxInfo default_min_max_info_locked(const Window& w);
+
+  // DPI (sim_monitors.cpp): the DPI of the monitor a rectangle lies on most,
+  // and the announcement when a top-level window's DPI changed.
+  std::uint32_t dpi_of_rect_locked(Rect rect);
+  void announce_dpi_change_locked(Lock& lk, Hwnd hwnd);
 
   // Focus (sim_focus.cpp).
   void activate_locked(Hwnd hwnd, bool by_user);
@@ -499,11 +532,14 @@ class SimSession final : public Clipboard,
   bool process_input(const InputEvent& event);
   // Asks the clicked window whether the click activates (and whether it is
   // eaten): the answer to WM_MOUSEACTIVATE.
-  std::int64_t mouse_activate_answer(Hwnd hit, Hwnd root, std::uint32_t message);
+  std::int64_t mouse_activate_answer(Hwnd hit, Hwnd root, std::uint32_t message, std::int64_t hit_test);
+  // The window's answer to `kWmNcHitTest` for a button press or release
+  // (windows of scripted programs take every button in their client area).
+  std::int64_t hit_test_answer(Hwnd hit, Point point);
   bool run_hook_chain(std::int32_t kind, std::uint64_t wparam, std::int64_t lparam);
   bool fire_hotkey_locked(std::uint16_t vk, bool repeat);
   void deliver_key_locked(const InputEvent& event);
-  void deliver_mouse_locked(const InputEvent& event);
+  void deliver_mouse_locked(const InputEvent& event, std::int64_t hit_test);
   void set_key_state_locked(std::uint16_t vk, bool down);
   bool key_down_locked(std::uint16_t vk) const;
   std::uint32_t current_modifiers_locked() const;
@@ -560,6 +596,7 @@ class SimSession final : public Clipboard,
   bool client_area_animation_ = true;
 
   DragState drag_;
+  std::deque<MoveSizeScript> move_size_scripts_;
 
   std::vector<NotifyIconData> tray_icons_;
   std::deque<std::uint32_t> menu_answers_;

@@ -57,6 +57,7 @@ struct ThreadState {
   Hwnd capture = 0;
   std::uint32_t gui_flags = 0;
   Hwnd menu_owner = 0;
+  Hwnd move_size = 0;  // the window of a running move or size loop
   bool menu_sticky = false;  // WM_CANCELMODE does not end the menu mode
   int ole_init_count = 0;
   bool in_drag = false;
@@ -97,6 +98,14 @@ using ScriptedHandler = std::function<std::optional<std::int64_t>(std::uint32_t,
 // (blue, green, red, unused), top row first.
 using Painter = std::function<void(std::int32_t width, std::int32_t height, std::uint8_t* pixels)>;
 
+// What `set_layered_window_attributes` set.
+struct LayeredAttributes {
+  std::uint32_t color_key = 0;
+  std::uint8_t alpha = 255;
+  std::uint32_t flags = 0;
+  friend bool operator==(const LayeredAttributes&, const LayeredAttributes&) = default;
+};
+
 struct Window {
   Hwnd hwnd = 0;
   std::string class_name;
@@ -118,8 +127,10 @@ struct Window {
   ScriptedHandler scripted;
   Painter painter;
   bool hung = false;
-  std::vector<Rect> region;
+  std::optional<std::vector<Rect>> region;  // window coordinates
+  std::optional<LayeredAttributes> layered;
   std::map<std::uint32_t, std::uint32_t> dwm_attributes;
+  std::uint32_t dpi = 0;  // top-level windows: the DPI of their monitor as last announced
   std::vector<Hwnd> children;  // top of the Z order first
   std::vector<ReceivedMessage> received_messages;
   std::vector<ReceivedInput> received_input;
@@ -236,6 +247,16 @@ struct MonitorState {
   Rect work;
   std::uint32_t dpi = 96;
   bool readable = true;
+};
+
+// What the user does in the next modal move or size loop (the default
+// handling of a press on a caption or sizing border, or of the move and size
+// system commands): the pointer moves to each point in turn, then the button
+// comes up; with `escape`, Escape then puts the window back where it was.
+// With no script queued the button is already up and the loop ends at once.
+struct MoveSizeScript {
+  std::vector<Point> points;
+  bool escape = false;
 };
 
 // How the desktop answers the program's requests to change the foreground.

@@ -12,6 +12,7 @@ constexpr std::uint32_t kErrorResourceTypeNotFound = 1813;
 }  // namespace
 
 std::uint32_t SimSession::register_window_message(std::string_view name) {
+  if (take_failure(SimOp::RegisterWindowMessage)) return 0;
   // Window messages and clipboard formats share one table of names.
   return register_format(name);
 }

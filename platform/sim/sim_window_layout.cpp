@@ -219,6 +219,7 @@ bool SimSession::set_window_pos(Hwnd window, Hwnd insert_after, std::int32_t x, 
   done->cx = w->rect.width();
   done->cy = w->rect.height();
   notify_window(lk, window, kWmWindowPosChanged, 0, reinterpret_cast<std::intptr_t>(done.get()), done);
+  if ((f & (kSwpNoMove | kSwpNoSize)) != (kSwpNoMove | kSwpNoSize)) announce_dpi_change_locked(lk, window);
   cv_.notify_all();
   return true;
 }
@@ -306,7 +307,8 @@ bool SimSession::show_window_impl(Hwnd window, std::int32_t command, bool async)
   return was_visible;
 }
 
-bool SimSession::set_window_region(Hwnd window, std::vector<Rect> region) {
+bool SimSession::set_window_region(Hwnd window, std::optional<std::vector<Rect>> region) {
+  if (take_failure(SimOp::SetWindowRegion)) return false;
   Lock lk(mu_);
   Window* w = window_locked(window);
   if (w == nullptr) {
@@ -317,14 +319,43 @@ bool SimSession::set_window_region(Hwnd window, std::vector<Rect> region) {
   return true;
 }
 
+std::optional<std::vector<Rect>> SimSession::window_region(Hwnd window) {
+  Lock lk(mu_);
+  Window* w = window_locked(window);
+  return w == nullptr ? std::nullopt : w->region;
+}
+
+bool SimSession::set_layered_window_attributes(Hwnd window, std::uint32_t color_key, std::uint8_t alpha,
+                                               std::uint32_t flags) {
+  if (take_failure(SimOp::SetLayeredAttributes)) return false;
+  Lock lk(mu_);
+  Window* w = window_locked(window);
+  if (w == nullptr) {
+    set_last_error(kErrorInvalidWindowHandle);
+    return false;
+  }
+  if ((w->ex_style & kWsExLayered) == 0) {
+    set_last_error(kErrorInvalidParameter);
+    return false;
+  }
+  w->layered = LayeredAttributes{color_key, alpha, flags};
+  return true;
+}
+
+std::optional<LayeredAttributes> SimSession::layered_attributes(Hwnd window) {
+  Lock lk(mu_);
+  Window* w = window_locked(window);
+  return w == nullptr ? std::nullopt : w->layered;
+}
+
 Hwnd SimSession::window_from_point_locked(Point p) {
   auto hit_itself = [&](const Window& w, Rect screen) {
     if ((w.style & (kWsVisible | kWsMinimize | kWsDisabled)) != kWsVisible) return false;
     if ((w.ex_style & (kWsExLayered | kWsExTransparent)) == (kWsExLayered | kWsExTransparent)) return false;
     if (!screen.contains(p)) return false;
-    if (w.region.empty()) return true;
+    if (!w.region) return true;
     const Point local{p.x - screen.left, p.y - screen.top};
-    return std::any_of(w.region.begin(), w.region.end(), [&](const Rect& r) { return r.contains(local); });
+    return std::any_of(w.region->begin(), w.region->end(), [&](const Rect& r) { return r.contains(local); });
   };
   for (Hwnd h : top_level_) {
     const Window& w = windows_.at(h);
@@ -352,6 +383,7 @@ Hwnd SimSession::window_from_point(Point point) {
 }
 
 std::uint64_t SimSession::set_timer(Hwnd window, std::uint64_t id, std::uint32_t interval_ms, TimerProc proc) {
+  if (take_failure(SimOp::SetTimer)) return 0;
   Lock lk(mu_);
   ThreadState& self = current_thread_locked();
   if (window != 0) {

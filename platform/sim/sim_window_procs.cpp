@@ -10,7 +10,6 @@ namespace vantrell::platform::sim {
 
 namespace {
 
-constexpr std::uint32_t kWmClose = 0x0010;
 constexpr std::int64_t kMaActivate = 1;
 
 // One message on its way down a window's subclass chain. The chain is the
@@ -139,9 +138,40 @@ std::int64_t SimSession::def_window_proc(Hwnd window, std::uint32_t message, std
       const Point p{low_word(lparam), high_word(lparam)};
       Lock lk(mu_);
       Window* w = window_locked(window);
-      if (w == nullptr) return kHtNowhere;
-      if (client_screen_rect_locked(*w).contains(p)) return kHtClient;
-      return screen_rect_locked(*w).contains(p) ? kHtCaption : kHtNowhere;
+      return w == nullptr ? kHtNowhere : default_hit_test_locked(*w, p);
+    }
+    case kWmNcLButtonDown: {
+      // A press on the caption moves the window, one on a sizing border
+      // sizes it: both through the system command, which the window sees.
+      const auto hit = static_cast<std::int64_t>(wparam);
+      if (hit == kHtCaption) {
+        call_window_proc(window, kWmSysCommand, kScMove | static_cast<std::uint32_t>(kHtCaption), lparam);
+      } else if (hit >= kHtLeft && hit <= kHtBottomRight) {
+        call_window_proc(window, kWmSysCommand, kScSize | static_cast<std::uint32_t>(hit - 9), lparam);
+      }
+      return 0;
+    }
+    case kWmSysCommand: {
+      const auto command = static_cast<std::uint32_t>(wparam);
+      switch (command & 0xFFF0) {
+        case kScMove:
+        case kScSize:
+          return run_move_size_loop(window, command);
+        case kScMinimize:
+          show_window(window, kSwMinimize);
+          return 0;
+        case kScMaximize:
+          show_window(window, kSwMaximize);
+          return 0;
+        case kScRestore:
+          show_window(window, kSwRestore);
+          return 0;
+        case kScClose:
+          call_window_proc(window, kWmClose, 0, 0);
+          return 0;
+        default:
+          return 0;
+      }
     }
     case kWmPrint:
       print_window(window, static_cast<GdiHandle>(wparam));
@@ -186,6 +216,27 @@ std::int64_t SimSession::def_window_proc(Hwnd window, std::uint32_t message, std
     default:
       return 0;
   }
+}
+
+std::int64_t SimSession::default_hit_test_locked(const Window& w, Point p) {
+  const Rect r = screen_rect_locked(w);
+  if (!r.contains(p)) return kHtNowhere;
+  const Rect c = client_screen_rect_locked(w);
+  if (c.contains(p)) return kHtClient;
+  // The sizing band is the frame's thickness on each side.
+  const std::int32_t band = w.insets.left;
+  if ((w.style & kWsThickFrame) != 0 && (w.style & (kWsMaximize | kWsMinimize)) == 0 && band > 0) {
+    const bool left = p.x < r.left + band;
+    const bool right = p.x >= r.right - band;
+    const bool top = p.y < r.top + band;
+    const bool bottom = p.y >= r.bottom - band;
+    if (top) return left ? kHtTopLeft : (right ? kHtTopRight : kHtTop);
+    if (bottom) return left ? kHtBottomLeft : (right ? kHtBottomRight : kHtBottom);
+    if (left) return kHtLeft;
+    if (right) return kHtRight;
+  }
+  if ((w.style & kWsCaption) == kWsCaption && p.y < c.top) return kHtCaption;
+  return kHtBorder;
 }
 
 std::int64_t SimSession::scripted_answer(Hwnd hwnd, std::uint32_t message, std::uint64_t wparam,

@@ -62,6 +62,7 @@ Hwnd SimSession::new_window_locked(Window w) {
   next_handle_ += 2;
   w.hwnd = hwnd;
   compute_default_insets_locked(w);
+  if (!w.message_only && w.parent == 0) w.dpi = dpi_of_rect_locked(w.rect);
   const bool topmost = (w.ex_style & kWsExTopmost) != 0;
   if (w.message_only) {
     message_only_.push_back(hwnd);

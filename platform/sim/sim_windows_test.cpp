@@ -255,9 +255,24 @@ TEST(SimWindows, RectanglesAndTheFrame) {
   s.fail_next(SimOp::DwmSetAttribute, static_cast<std::uint32_t>(kEFail));
   EXPECT_EQ(s.dwm_set_attribute(h, kDwmwaBorderColor, 0), kEFail);
   EXPECT_FALSE(s.window_rect(12345));
-  EXPECT_TRUE(s.set_window_region(h, {Rect{0, 0, 10, 10}}));
+  EXPECT_TRUE(s.set_window_region(h, std::vector<Rect>{{0, 0, 10, 10}, {40, 40, 60, 60}}));
   EXPECT_EQ(s.window_from_point({105, 55}), h);
+  EXPECT_EQ(s.window_from_point({145, 95}), h);
   EXPECT_EQ(s.window_from_point({150, 150}), s.desktop_window());
+  EXPECT_TRUE(s.set_window_region(h, std::vector<Rect>{}));  // an empty region: nothing is hit
+  EXPECT_EQ(s.window_from_point({105, 55}), s.desktop_window());
+  EXPECT_TRUE(s.set_window_region(h, std::nullopt));  // no region: the whole window again
+  EXPECT_EQ(s.window_from_point({150, 150}), h);
+  s.fail_next(SimOp::SetWindowRegion, kErrorNotEnoughMemory);
+  EXPECT_FALSE(s.set_window_region(h, std::vector<Rect>{}));
+  EXPECT_EQ(s.window_region(h), std::nullopt);
+
+  // Layered attributes need the layered style.
+  EXPECT_FALSE(s.set_layered_window_attributes(h, 0, 128, kLwaAlpha));
+  EXPECT_EQ(last_error(), kErrorInvalidParameter);
+  const Hwnd layered = d.window({0, 0, 10, 10}, "layered", kWsExLayered);
+  EXPECT_TRUE(s.set_layered_window_attributes(layered, 0, 128, kLwaAlpha));
+  EXPECT_EQ(s.layered_attributes(layered), (LayeredAttributes{0, 128, kLwaAlpha}));
 }
 
 TEST(SimWindows, PropertiesIgnoreLetterCase) {
