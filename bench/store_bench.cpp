@@ -1,17 +1,23 @@
 // The history store on a history of 100,000 items: capture inserts, the
-// list's index query, loading a page by id and the quick-paste window.
+// list's index query, loading a page by id and the quick-paste window; and
+// on a database of the earlier edition with 100,000 documents: building the
+// projection at open, and the refresh after one outside change.
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/clock.h"
 #include "core/base/uuid.h"
+#include "core/store/document_mode.h"
 #include "core/store/history_queries.h"
 #include "core/store/history_records.h"
 #include "core/store/store_connection.h"
@@ -158,6 +164,120 @@ void BM_InsertCapturedItem(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InsertCapturedItem)->Unit(benchmark::kMicrosecond);
+
+// ---- earlier edition ------------------------------------------------------------
+
+// A database of the earlier edition with kHistorySize history documents and
+// a usage document for every tenth of them.
+struct EarlierEditionFile {
+  std::string root;
+  std::unique_ptr<platform::FileSystem> fs;
+  ManualClock clock{UtcDateTime{1'700'000'000, 0}};
+  static constexpr std::string_view kPath = "C:\\Data\\userdata.db";
+
+  static std::string document(int n, std::string_view text) {
+    const std::string id = "doc" + std::to_string(n);
+    return fmt::format(
+        R"({{"Id":"{}","Item":{{"ObjType":1,"Text":"{} {}","Font":"Song"}},"CreateTime":"2024-03-10T08:{:02}:{:02}Z",)"
+        R"("UpdateTime":"2024-03-10T08:00:00Z","IsTop":{},"SubIndex":0,"SourceProcessName":"notepad.exe",)"
+        R"("Title":null,"Description":"","Legacy":{{"keep":[1,2,3]}}}})",
+        id, text, n, (n / 60) % 60, n % 60, n % 5000 == 0 ? "true" : "false");
+  }
+
+  EarlierEditionFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrell-earlier-bench-XXXXXX").string();
+    root = ::mkdtemp(pattern.data());
+    platform::DriveMap drives;
+    drives.map_drive('C', root);
+    drives.canonicalize();
+    fs = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
+    if (auto created = fs->create_directory_all("C:\\Data"); !created) std::exit(1);
+    auto connection = SqlConnection::open(*fs->host_path(kPath), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!connection) fail_setup(connection.error());
+    std::string sql = "BEGIN;";
+    for (std::string_view table : {"clip_item", "favor_item", "UsageInfo"}) {
+      sql += fmt::format(
+          "CREATE TABLE \"{}\" (Id NVARCHAR(255) PRIMARY KEY NOT NULL, Data TEXT, ObjectType NVARCHAR(100), "
+          "CreatedTime DATETIME NOT NULL, UpdateTime DATETIME NOT NULL, RowToken TEXT);",
+          table);
+    }
+    if (auto created = connection->execute_batch(sql); !created) fail_setup(created.error());
+    for (int n = 0; n < kHistorySize; ++n) {
+      const std::string data = document(n, "Clipboard item with a line of ordinary text");
+      const std::string id = "doc" + std::to_string(n);
+      auto inserted = connection->execute(
+          "INSERT INTO clip_item VALUES (?1, ?2, NULL, '2024-03-10 08:00:00', '2024-03-10 08:00:00', "
+          "lower(hex(randomblob(16))))",
+          {std::string_view(id), std::string_view(data)});
+      if (!inserted) fail_setup(inserted.error());
+      if (n % 10 != 0) continue;
+      const std::string usage_id = "clip_item_" + id;
+      const std::string usage =
+          fmt::format(R"({{"Id":"{}","LastUseTime":"2024-03-11T08:00:00Z","UsageCount":{}}})", usage_id, n % 7 + 1);
+      auto used = connection->execute(
+          "INSERT INTO UsageInfo VALUES (?1, ?2, NULL, '2024-03-10 08:00:00', '2024-03-10 08:00:00', "
+          "lower(hex(randomblob(16))))",
+          {std::string_view(usage_id), std::string_view(usage)});
+      if (!used) fail_setup(used.error());
+    }
+    if (auto committed = connection->execute_batch("COMMIT"); !committed) fail_setup(committed.error());
+  }
+  ~EarlierEditionFile() {
+    fs.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+
+  HistoryStore open_built() {
+    auto opened = open_history_store(*fs, clock, kPath);
+    if (!opened) fail_setup(opened.error());
+    if (auto built = build_history_projection(*opened); !built) fail_setup(built.error());
+    return std::move(*opened);
+  }
+};
+
+EarlierEditionFile& earlier_edition_file() {
+  static EarlierEditionFile instance;
+  return instance;
+}
+
+// Opening the earlier edition's database: the projection of every document,
+// decoded on all cores. Goal: under 2 s.
+void BM_OpenEarlierEditionDatabase(benchmark::State& state) {
+  EarlierEditionFile& file = earlier_edition_file();
+  for (auto _ : state) {
+    HistoryStore store = file.open_built();
+    state.PauseTiming();
+    store = HistoryStore();
+    state.ResumeTiming();
+  }
+  state.counters["documents"] = kHistorySize;
+  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_OpenEarlierEditionDatabase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The read after the earlier edition changed one document: the incremental
+// refresh of the projection. Goal: under 20 ms.
+void BM_RefreshAfterOneOutsideChange(benchmark::State& state) {
+  EarlierEditionFile& file = earlier_edition_file();
+  HistoryStore store = file.open_built();
+  auto outside = SqlConnection::open(*file.fs->host_path(EarlierEditionFile::kPath), SQLITE_OPEN_READWRITE);
+  if (!outside) fail_setup(outside.error());
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++n;
+    const std::string data = EarlierEditionFile::document(n, "Changed outside");
+    const std::string id = "doc" + std::to_string(n);
+    if (!outside->execute("UPDATE clip_item SET Data=?2, RowToken=lower(hex(randomblob(16))) WHERE Id=?1",
+                          {std::string_view(id), std::string_view(data)})) {
+      state.SkipWithError("outside write failed");
+    }
+    state.ResumeTiming();
+    if (!refresh_projection_if_changed(store)) state.SkipWithError("refresh failed");
+  }
+}
+BENCHMARK(BM_RefreshAfterOneOutsideChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vantrell

@@ -8,6 +8,8 @@
 #include "core/store/document_mode.h"
 #include "core/store/favor_row.h"
 #include "core/store/history_records.h"
+#include "core/store/newer_layout_favorites.h"
+#include "core/store/record_dispatch.h"
 #include "core/store/store_writer.h"
 
 namespace vantrell {
@@ -79,7 +81,7 @@ std::int32_t next_position(std::int32_t position) {
 }  // namespace
 
 Result<FavorRecord> get_favor_item(HistoryStore& store, std::string_view id) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::get_favor_item(store, id);
   auto rows = read_favor_rows(store, " FROM favor_item WHERE id=?1", {id});
   if (!rows) return fail(rows.error());
   if (rows->empty()) return fail(Error::not_found(std::string(id)));
@@ -87,12 +89,12 @@ Result<FavorRecord> get_favor_item(HistoryStore& store, std::string_view id) {
 }
 
 Result<std::vector<FavorRecord>> list_favor_items(HistoryStore& store) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::list_favor_items(store);
   return read_favor_rows(store, " FROM favor_item ORDER BY create_time ASC", {});
 }
 
 Status insert_favor_item(HistoryStore& store, const FavorRecord& favorite, std::int32_t position) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::insert_favor_item(store, favorite, position);
   const std::string file_paths = json::to_text(favorite.file_paths);
   const std::string children = json::to_text(favorite.children);
   const SqlParam params[] = {
@@ -130,7 +132,6 @@ Status insert_favor_item(HistoryStore& store, const FavorRecord& favorite, std::
 }
 
 Status add_favor_items(HistoryStore& store, std::span<const FavorRecord> favorites, std::int32_t position) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
   auto transaction = begin_checked_transaction(store);
   if (!transaction) return fail(transaction.error());
   for (const FavorRecord& favorite : favorites) {
@@ -142,11 +143,12 @@ Status add_favor_items(HistoryStore& store, std::span<const FavorRecord> favorit
     if (auto inserted = insert_favor_item(store, favorite, position); !inserted) return inserted;
     position = next_position(position);
   }
+  if (auto checked = check_favorite_graph(store); !checked) return checked;
   return transaction->commit();
 }
 
 Status update_favor_item(HistoryStore& store, const FavorRecord& favorite) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::update_favorite_record(store, favorite, TextPatch{});
   if (auto checked = check_document_revision(store, "favor_item", favorite.id, favorite.storage_revision); !checked) {
     return checked;
   }
@@ -179,17 +181,17 @@ Status update_favor_item(HistoryStore& store, const FavorRecord& favorite) {
 }
 
 Status update_favor_items(HistoryStore& store, std::span<const FavorRecord> favorites) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
   auto transaction = begin_checked_transaction(store);
   if (!transaction) return fail(transaction.error());
   for (const FavorRecord& favorite : favorites) {
     if (auto updated = update_favor_item(store, favorite); !updated) return updated;
   }
+  if (auto checked = check_favorite_graph(store); !checked) return checked;
   return transaction->commit();
 }
 
 Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::span<const std::string> ids) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::delete_favor_subtree(store, ids);
   auto transaction = begin_checked_transaction(store);
   if (!transaction) return fail(transaction.error());
   std::vector<std::string> deleted_roots;
@@ -225,16 +227,17 @@ Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::
 
 Status favorite_clip_record(HistoryStore& store, const FavorRecord& favorite, std::string_view source_table,
                             std::string_view source_id, const std::optional<std::string>& source_revision) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
   auto transaction = begin_checked_transaction(store);
   if (!transaction) return fail(transaction.error());
-  if (auto checked = check_document_revision(store, source_table, source_id, source_revision); !checked) {
-    return checked;
-  }
+  auto checked = store.newer_layout
+                     ? newer_layout::check_source_revision(store, source_table, source_id, source_revision)
+                     : check_document_revision(store, source_table, source_id, source_revision);
+  if (!checked) return checked;
   if (auto inserted = insert_favor_item(store, favorite, -1); !inserted) return inserted;
   if (auto inherited = inherit_source_document(store, source_table, source_id, favorite); !inherited) {
     return inherited;
   }
+  if (auto graph = check_favorite_graph(store); !graph) return graph;
   return transaction->commit();
 }
 

@@ -6,6 +6,7 @@
 #include "core/store/document_mode.h"
 #include "core/store/history_queries.h"
 #include "core/store/history_window.h"
+#include "core/store/newer_layout_history.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_writer.h"
 
@@ -31,7 +32,7 @@ Result<std::int32_t> count_where(HistoryStore& store, std::string_view sql) {
 }  // namespace
 
 Status update_clip_record(HistoryStore& store, const ClipRecord& record) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::update_history_record(store, record, TextPatch{});
   if (auto checked = check_document_revision(store, "clip_item", record.id, record.storage_revision); !checked) {
     return checked;
   }
@@ -54,7 +55,7 @@ Result<std::uint64_t> delete_clip_record(HistoryStore& store, std::string_view i
 }
 
 Status delete_clip_record_checked(HistoryStore& store, std::string_view id) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::delete_clip_record_checked(store, id);
   auto transaction = begin_checked_transaction(store);
   if (!transaction) return fail(transaction.error());
   auto deleted = delete_clip_record(store, id);
@@ -64,7 +65,7 @@ Status delete_clip_record_checked(HistoryStore& store, std::string_view id) {
 }
 
 Result<std::uint64_t> delete_clip_records(HistoryStore& store, std::span<const std::string> ids) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::delete_clip_records(store, ids);
   auto transaction = begin_checked_transaction(store);
   if (!transaction) return fail(transaction.error());
   std::uint64_t total = 0;
@@ -78,7 +79,7 @@ Result<std::uint64_t> delete_clip_records(HistoryStore& store, std::span<const s
 }
 
 Result<HistoryCounts> count_history_items(HistoryStore& store) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::count_history_items(store);
   auto pinned = count_where(store, "SELECT COUNT(*) FROM clip_item WHERE is_top = 1");
   if (!pinned) return fail(pinned.error());
   auto unpinned = count_where(store, "SELECT COUNT(*) FROM clip_item WHERE is_top = 0");

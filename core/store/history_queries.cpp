@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "core/config/history_window_selection.h"
 #include "core/store/clip_kind_text.h"
 #include "core/store/clip_row.h"
 #include "core/store/document_mode.h"
-#include "core/config/history_window_selection.h"
 #include "core/store/history_window.h"
+#include "core/store/newer_layout_history.h"
 #include "core/store/persisted_time.h"
 #include "core/store/usage_store.h"
 
@@ -86,7 +87,7 @@ constexpr std::string_view kWindowSql =
 }  // namespace
 
 Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::load_history_records(store);
   std::vector<ClipRecord> records;
   {
     auto statement = prepare_store_statement(
@@ -114,7 +115,7 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
 }
 
 Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::query_history_index(store, filter);
   // The rows are read in table order and put in list order here, and usage is
   // merged from one read of the usage rows: on a large history this costs a
   // fraction of walking the table in index order and joining every row.
@@ -199,7 +200,7 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
 
 Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(HistoryStore& store,
                                                                              std::span<const std::string> ids) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::load_clip_records_by_ids(store, ids);
   std::unordered_map<std::string, ClipRecord> records;
   std::vector<SqlParam> params;
   for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
@@ -236,7 +237,7 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
 }
 
 Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std::int32_t n) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::history_window_records(store, n);
   const std::int32_t limit = std::clamp<std::int32_t>(n, 3, 50);
   auto statement = prepare_store_statement(store, kWindowSql);
   if (!statement) return fail(statement.error());

@@ -5,6 +5,7 @@
 #include "core/store/clip_row.h"
 #include "core/store/document_mode.h"
 #include "core/store/history_window.h"
+#include "core/store/newer_layout_history.h"
 #include "core/store/store_writer.h"
 #include "core/store/usage_store.h"
 
@@ -24,7 +25,7 @@ constexpr std::size_t kLatestRecords = 20;
 }  // namespace
 
 Result<std::string> insert_clip_record(HistoryStore& store, const ClipRecord& record) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::insert_clip_record(store, record);
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
   if (auto inserted = execute_in_writer_scope(store, kInsertClipSql, params); !inserted) return fail(inserted.error());
@@ -41,7 +42,7 @@ Status insert_clip_records(HistoryStore& store, const std::vector<ClipRecord>& r
 }
 
 Result<ClipRecord> get_clip_record(HistoryStore& store, std::string_view id) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::get_clip_record(store, id);
   auto statement = prepare_store_statement(store, "SELECT extra_json FROM clip_item WHERE id = ?1");
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
@@ -64,7 +65,7 @@ Result<ClipRecord> get_clip_record(HistoryStore& store, std::string_view id) {
 }
 
 Result<std::vector<ClipRecord>> latest_clip_records(HistoryStore& store) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::latest_clip_records(store);
   auto statement =
       prepare_store_statement(store, "SELECT extra_json, id FROM clip_item ORDER BY create_time DESC LIMIT ?1");
   if (!statement) return fail(statement.error());

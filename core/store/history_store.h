@@ -9,6 +9,7 @@
 
 #include "core/base/clock.h"
 #include "core/store/newer_layout.h"
+#include "core/store/projection_fingerprints.h"
 #include "core/sqlite/sqlite_connection.h"
 
 namespace vantrell::platform {
@@ -33,7 +34,10 @@ struct HistoryStore {
   std::optional<std::string> load_message;
   // The data version at which the projection was last loaded.
   std::int64_t last_data_version = -1;
-  // Always empty in this edition (see newer_layout.h).
+  // Document mode: what the projection last saw of each document row.
+  ProjectionFingerprints fingerprints;
+  // Empty in every ordinary opening; only an isolated opening of the newer
+  // layout fills it (newer_layout.h).
   std::shared_ptr<NewerLayoutHandle> newer_layout;
   // Who holds the core writer scope: 0 free, 1 history, 2 favourites, 4 a
   // single statement. Shared with every clone of the newer-layout handle.

@@ -5,8 +5,14 @@
 
 #include "core/base/text.h"
 #include "core/storage_core/resources/storage_layout_readiness.h"
+#include "core/store/document_functions.h"
 #include "core/store/document_mode.h"
 #include "core/store/legacy_tables.h"
+#include "core/store/newer_layout_history.h"
+#include "core/store/projection_columns.h"
+#include "core/store/projection_rebuild.h"
+#include "core/store/projection_triggers.h"
+#include "core/store/reopen_legacy_import.h"
 #include "core/store/store_schema.h"
 #include "core/store/store_writer.h"
 #include "platform/fs.h"
@@ -53,6 +59,80 @@ Status refuse_newer_layout(SqlConnection& connection) {
   return {};
 }
 
+// An empty document table as the earlier edition creates it.
+std::string create_document_table_sql(std::string_view table) {
+  return fmt::format(
+      "CREATE TABLE main.{} (Id NVARCHAR(255) PRIMARY KEY NOT NULL, Data TEXT, ObjectType NVARCHAR(100), "
+      "CreatedTime DATETIME NOT NULL, UpdateTime DATETIME NOT NULL)",
+      quote_sql_name(table));
+}
+
+// Creates the one missing document table under the write lock, after
+// checking the file again: another program may have changed it meanwhile.
+Status create_missing_document_table(SqlConnection& connection, std::string_view database_path) {
+  auto transaction = SqlTransaction::begin(connection, "BEGIN IMMEDIATE");
+  if (!transaction) return fail(transaction.error());
+  auto layout = check_legacy_tables(connection, database_path);
+  if (!layout) return fail(layout.error());
+  if (layout->mode == StorageMode::Relational) {
+    return fail(Error::sqlite("数据库格式在启动期间发生变化；未补建文档表。"));
+  }
+  if (layout->missing_table) {
+    if (auto created = connection.execute_batch(create_document_table_sql(*layout->missing_table)); !created) {
+      return fail(created.error());
+    }
+  }
+  return transaction->commit();
+}
+
+// The folder "Image" beside the database file.
+std::string image_folder_of(platform::FileSystem& fs, std::string_view database_path) {
+  const auto parent = parent_folder(fs, database_path);
+  if (!parent) return "Image";
+  return *parent + (parent->ends_with('\\') ? "Image" : "\\Image");
+}
+
+// Document mode: the SQL functions of the projection and the in-memory
+// schema that holds it.
+Status attach_projection(SqlConnection& connection, const std::shared_ptr<std::atomic<bool>>& loading,
+                         const std::string& image_folder) {
+  if (auto registered = register_document_functions(connection, loading, image_folder); !registered) {
+    return registered;
+  }
+  return connection.execute_batch(
+      "ATTACH DATABASE ':memory:' AS korv;"
+      "CREATE TABLE korv.vantrell_document_errors (source TEXT NOT NULL, id TEXT NOT NULL, reason TEXT NOT NULL);");
+}
+
+// The first build of the projection, after the open: legacy columns, the
+// full load, then the triggers.
+Status load_projection(HistoryStore& store) {
+  SqlConnection& connection = store.connection;
+  for (const ProjectedTable& table : kProjectedTables) {
+    const std::string cache = fmt::format("korv.vantrell_cache_{}", table.cache);
+    if (auto added = connection.execute_batch(fmt::format("ALTER TABLE {0} ADD COLUMN legacy_data TEXT;"
+                                                          "ALTER TABLE {0} ADD COLUMN legacy_token TEXT;"
+                                                          "ALTER TABLE {0} ADD COLUMN legacy_revision TEXT;",
+                                                          cache));
+        !added) {
+      return added;
+    }
+  }
+  auto usage_columns = table_columns(connection, "UsageInfo");
+  if (!usage_columns) return fail(usage_columns.error());
+  if (usage_columns->empty()) {
+    if (auto created = connection.execute_batch(
+            "CREATE TABLE UsageInfo (Id TEXT PRIMARY KEY NOT NULL, Data TEXT,\n"
+            "ObjectType TEXT, CreatedTime DATETIME NOT NULL, UpdateTime DATETIME NOT NULL);");
+        !created) {
+      return created;
+    }
+  }
+  if (auto rebuilt = rebuild_projection_cache(store, false); !rebuilt) return rebuilt;
+  if (auto guarded = create_recovery_triggers(connection); !guarded) return guarded;
+  return create_write_back_triggers(connection);
+}
+
 }  // namespace
 
 Result<HistoryStore> open_history_store(platform::FileSystem& fs, Clock& clock, std::string_view database_path) {
@@ -74,9 +154,21 @@ Result<HistoryStore> open_history_store(platform::FileSystem& fs, Clock& clock, 
 
   auto layout = check_legacy_tables(*connection, database_path);
   if (!layout) return fail(layout.error());
-  if (layout->mode == StorageMode::Document) return fail(document_mode_unavailable(database_path));
+  const bool document_mode = layout->mode == StorageMode::Document;
+  if (document_mode && layout->missing_table) {
+    if (auto created = create_missing_document_table(*connection, database_path); !created) {
+      return fail(created.error());
+    }
+  }
 
   HistoryStore store;
+  if (document_mode) {
+    store.loading = std::make_shared<std::atomic<bool>>(true);
+    store.image_folder = image_folder_of(fs, database_path);
+    if (auto attached = attach_projection(*connection, store.loading, *store.image_folder); !attached) {
+      return fail(attached.error());
+    }
+  }
   store.connection = std::move(*connection);
   store.database_path = std::string(database_path);
   store.fs = &fs;
@@ -95,19 +187,30 @@ Result<HistoryStore> open_history_store(platform::FileSystem& fs, Clock& clock, 
       !filled) {
     return fail(filled.error());
   }
+  if (document_mode) store.load_message = std::string(kProjectionNotLoadedMessage);
   return store;
 }
 
 Status build_history_projection(HistoryStore& store) {
-  // Relational mode: the tables are complete once opened. The one-time import
-  // of the earlier edition's reopen history runs here with the reopen-history
-  // storage.
-  if (!is_document_mode(store)) return {};
-  return fail(document_mode_unavailable(store.database_path));
+  // Every mode ends with the one-time import of the earlier edition's reopen
+  // history (which has nothing to do in relational mode).
+  if (!is_document_mode(store)) return import_legacy_reopen_history(store);
+  if (store.loaded) {
+    if (auto refreshed = refresh_projection_if_changed(store); !refreshed) return refreshed;
+    return import_legacy_reopen_history(store);
+  }
+  if (auto loaded = load_projection(store); !loaded) {
+    store.load_message = std::string(kProjectionLoadFailedPrefix) + loaded.error().to_string();
+    return loaded;
+  }
+  store.loading->store(false);
+  store.loaded = true;
+  store.load_message.reset();
+  return import_legacy_reopen_history(store);
 }
 
 Result<std::int64_t> count_stored_history_rows(HistoryStore& store) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::count_stored_history_rows(store);
   return store.connection.query_int64("SELECT count(*) FROM main.\"clip_item\"");
 }
 

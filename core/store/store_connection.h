@@ -28,6 +28,12 @@ inline constexpr std::string_view kStoreMemoryMapPragma = "PRAGMA mmap_size=2684
 // the store.
 Result<HistoryStore> open_history_store(platform::FileSystem& fs, Clock& clock, std::string_view database_path);
 
+// Document mode: every read and write fails with the first text until the
+// projection is built, and with the second followed by the error after a
+// failed build.
+inline constexpr std::string_view kProjectionNotLoadedMessage = "剪贴板历史尚未加载完成。";
+inline constexpr std::string_view kProjectionLoadFailedPrefix = "剪贴板历史加载失败：";
+
 // The second step of start-up, with the store lock held for the whole call.
 Status build_history_projection(HistoryStore& store);
 

@@ -160,9 +160,6 @@ TEST_P(StoreLayoutTest, OpensOrRefusesByTheTablesFound) {
   EXPECT_EQ(store.error().to_string(), layout.error);
 }
 
-constexpr const char* kDocumentRefusal =
-    "sqlite: 旧版文档数据库暂不支持在本版本中打开；未转换或替换原数据库。数据库路径=C:\\Data\\userdata.db。";
-
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StoreLayoutTest,
     ::testing::Values(
@@ -179,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"MixedShape", "CREATE TABLE clip_item(Id TEXT PRIMARY KEY, Data TEXT, Kind TEXT)",
                    "sqlite: 旧数据库格式不受支持；未转换或替换原数据库。数据库路径=C:\\Data\\userdata.db；clip_item "
                    "列=[\"Id\", \"Data\", \"Kind\"]；favor_item 列=[]。"},
-        LayoutCase{"DocumentTables", "CREATE TABLE clip_item(Id TEXT PRIMARY KEY, Data TEXT)", kDocumentRefusal},
+        LayoutCase{"DocumentTables", "CREATE TABLE clip_item(Id TEXT PRIMARY KEY, Data TEXT)", ""},
         LayoutCase{"UsageInfoOfAnotherShape",
                    "CREATE TABLE clip_item(Id TEXT PRIMARY KEY, Data TEXT); CREATE TABLE UsageInfo(Key, Value)",
                    "sqlite: 旧 UsageInfo 表格式不受支持。"},
@@ -188,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "C:\\Data\\userdata.db。"},
         LayoutCase{"UniqueIndexOverId",
                    "CREATE TABLE clip_item(Id TEXT, Data TEXT); CREATE UNIQUE INDEX u ON clip_item(Id)",
-                   kDocumentRefusal},
+                   ""},
         LayoutCase{"PartialUniqueIndexOverId",
                    "CREATE TABLE clip_item(Id TEXT, Data TEXT); CREATE UNIQUE INDEX u ON clip_item(Id) WHERE "
                    "Id IS NOT NULL",
@@ -198,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "CREATE TABLE clip_item(Id TEXT PRIMARY KEY, Data TEXT, Extra TEXT NOT NULL)",
                    "sqlite: 旧表 clip_item 的必填扩展字段 Extra 无默认值。"},
         LayoutCase{"RequiredRowToken", "CREATE TABLE clip_item(Id TEXT PRIMARY KEY, Data TEXT, ROWTOKEN TEXT NOT NULL)",
-                   kDocumentRefusal},
+                   ""},
         LayoutCase{"DocumentView", "CREATE VIEW clip_item AS SELECT 1 AS Id, '{}' AS Data",
                    "sqlite: 旧表 clip_item 不是可写文档表；未转换或替换原数据库。"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });

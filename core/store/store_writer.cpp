@@ -45,8 +45,4 @@ Result<CheckedTransaction> begin_checked_transaction(HistoryStore& store) {
   return CheckedTransaction(std::move(*transaction));
 }
 
-void rollback_core_writer_scope(SqlConnection& connection) {
-  (void)connection.execute_batch("ROLLBACK TO vantrell_core_command; RELEASE vantrell_core_command");
-}
-
 }  // namespace vantrell

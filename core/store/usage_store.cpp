@@ -3,13 +3,14 @@
 #include <limits>
 
 #include "core/store/document_mode.h"
+#include "core/store/newer_layout_history.h"
 #include "core/store/persisted_time.h"
 #include "core/store/store_writer.h"
 
 namespace vantrell {
 
 Result<UsageValue> read_usage(HistoryStore& store, std::string_view key) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::read_usage(store, key);
   auto statement = prepare_store_statement(store, "SELECT last_use_time, usage_count FROM usage_info WHERE id=?1");
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({key}); !bound) return fail(bound.error());
@@ -25,7 +26,7 @@ Result<UsageValue> read_usage(HistoryStore& store, std::string_view key) {
 }
 
 Result<UsageValue> record_usage(HistoryStore& store, std::string_view key) {
-  if (store.newer_layout) return fail(newer_layout_unavailable());
+  if (store.newer_layout) return newer_layout::record_usage(store, key);
   auto current = read_usage(store, key);
   if (!current) return fail(current.error());
   if (current->count == std::numeric_limits<std::int32_t>::max()) {

@@ -1,4 +1,4 @@
-#include "core/store/payload_object.h"
+#include "core/storage_core/records/payload_object.h"
 
 #include <gtest/gtest.h>
 

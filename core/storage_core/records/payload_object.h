@@ -29,6 +29,10 @@ std::expected<std::optional<std::vector<std::string>>, std::string> payload_path
 std::expected<std::optional<std::string>, std::string> payload_optional_text(const PayloadObject& payload,
                                                                              std::string_view key);
 
+// The object as compact JSON: keys in ascending byte order, each value as
+// its stored text.
+std::string payload_object_text(const PayloadObject& payload);
+
 void payload_set_text(PayloadObject& payload, std::string_view key, std::string_view text);
 void payload_set_paths(PayloadObject& payload, const std::vector<std::string>& paths);
 void payload_set_optional_text(PayloadObject& payload, std::string_view key, const std::optional<std::string>& text);

@@ -1,4 +1,4 @@
-#include "core/store/payload_object.h"
+#include "core/storage_core/records/payload_object.h"
 
 #include "core/json/json_codec.h"
 #include "core/json/json_reader.h"
@@ -58,6 +58,18 @@ std::expected<std::optional<std::vector<std::string>>, std::string> payload_path
 std::expected<std::optional<std::string>, std::string> payload_optional_text(const PayloadObject& payload,
                                                                              std::string_view key) {
   return read_field<std::string>(payload, key, [](json::Reader& reader) { return json::json_read_string(reader); });
+}
+
+std::string payload_object_text(const PayloadObject& payload) {
+  std::string text = "{";
+  for (const auto& [key, value] : payload) {
+    if (text.size() > 1) text += ',';
+    text += json::json_quote_string(key);
+    text += ':';
+    text += value;
+  }
+  text += '}';
+  return text;
 }
 
 void payload_set_text(PayloadObject& payload, std::string_view key, std::string_view text) {

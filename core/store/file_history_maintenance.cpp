@@ -1,0 +1,140 @@
+#include "core/store/file_history_maintenance.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/base/text.h"
+#include "core/store/clip_kind_text.h"
+#include "core/store/document_mode.h"
+#include "core/store/history_changes.h"
+#include "core/store/history_records.h"
+#include "core/store/record_comparison.h"
+#include "core/store/store_kv.h"
+#include "core/store/store_writer.h"
+#include "platform/windows_path.h"
+
+namespace vantrell {
+
+namespace {
+
+bool is_image_or_file(ClipKind kind) { return kind == ClipKind::ImageClipItem || kind == ClipKind::FileClipItem; }
+
+bool usable(const FileHistoryReplacement& replacement) {
+  const ClipRecord& record = replacement.record;
+  const bool replaceable = record.kind == ClipKind::ImageClipItem ||
+                           (record.kind == ClipKind::FileClipItem && record.file_paths.size() == 1);
+  return replaceable && !text::is_blank(replacement.image_path) &&
+         platform::is_absolute_windows_path(replacement.image_path) && !text::is_blank(replacement.content_hash);
+}
+
+// The stored record, nothing when it is gone.
+Result<std::optional<ClipRecord>> stored_record(HistoryStore& store, std::string_view id) {
+  auto record = get_clip_record(store, id);
+  if (record) return std::optional<ClipRecord>(std::move(*record));
+  if (record.error().kind == ErrorKind::NotFound) return std::optional<ClipRecord>();
+  return fail(record.error());
+}
+
+std::string in_list_sql(std::size_t count) {
+  std::string sql = "SELECT id,kind FROM clip_item WHERE id IN (";
+  for (std::size_t i = 0; i < count; ++i) sql += i == 0 ? "?" : ",?";
+  sql += ')';
+  return sql;
+}
+
+}  // namespace
+
+Result<std::vector<ClipRecord>> image_file_records_by_ids(HistoryStore& store, std::span<const std::string> ids) {
+  std::vector<ClipRecord> records;
+  if (store.newer_layout || ids.empty()) return records;
+  const std::span<const std::string> considered = ids.first(std::min(ids.size(), kFileHistoryIdsConsidered));
+
+  std::unordered_set<std::string> candidates;
+  {
+    auto statement = prepare_store_statement(store, in_list_sql(considered.size()));
+    if (!statement) return fail(statement.error());
+    std::vector<SqlParam> params;
+    for (const std::string& id : considered) params.emplace_back(std::string_view(id));
+    if (auto bound = statement->bind(params); !bound) return fail(bound.error());
+    for (;;) {
+      auto row = statement->step();
+      if (!row) return fail(row.error());
+      if (!*row) break;
+      auto kind = statement->text_view(1);
+      if (!kind) return fail(kind.error());
+      if (!is_image_or_file(parse_clip_kind(*kind))) continue;
+      auto id = statement->text(0);
+      if (!id) return fail(id.error());
+      candidates.insert(std::move(*id));
+    }
+  }
+  for (const std::string& id : considered) {
+    if (!candidates.contains(id)) continue;
+    auto record = stored_record(store, id);
+    if (!record) return fail(record.error());
+    if (*record && is_image_or_file((*record)->kind)) records.push_back(std::move(**record));
+  }
+  return records;
+}
+
+Result<FileHistoryMaintenanceResult> apply_file_history_maintenance(
+    HistoryStore& store, std::span<const FileHistoryReplacement> replacements, std::span<const ClipRecord> vanished) {
+  FileHistoryMaintenanceResult result;
+  if (store.newer_layout) {
+    if (replacements.empty() && vanished.empty()) return result;
+    return fail(Error::core_storage("File history maintenance is not enabled for the isolated core candidate."));
+  }
+  if (!std::all_of(replacements.begin(), replacements.end(), usable)) {
+    return fail(Error::core_storage("Invalid prepared file history image replacement."));
+  }
+
+  auto transaction = begin_checked_transaction(store);
+  if (!transaction) return fail(transaction.error());
+  std::unordered_set<std::string> handled;
+
+  for (const FileHistoryReplacement& replacement : replacements) {
+    const std::string& id = replacement.record.id;
+    if (!handled.insert(id).second) continue;
+    auto stored = stored_record(store, id);
+    if (!stored) return fail(stored.error());
+    if (!*stored) continue;
+    auto unchanged = clip_record_unchanged(**stored, replacement.record);
+    if (!unchanged) return fail(unchanged.error());
+    if (!*unchanged) continue;
+
+    ClipRecord record = std::move(**stored);
+    record.kind = ClipKind::ImageClipItem;
+    record.image_path = replacement.image_path;
+    record.file_paths.clear();
+    record.content_hash = replacement.content_hash;
+    record.perceptual_hash = replacement.perceptual_hash;
+    if (auto updated = update_clip_record(store, record); !updated) return fail(updated.error());
+    const std::string marker = std::string(kFileHistoryMissingKeyPrefix) + id;
+    if (auto removed = execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", std::string_view(marker));
+        !removed) {
+      return fail(removed.error());
+    }
+    auto reloaded = get_clip_record(store, id);
+    if (!reloaded) return fail(reloaded.error());
+    result.updated.push_back(std::move(*reloaded));
+  }
+
+  for (const ClipRecord& gone : vanished) {
+    if (!handled.insert(gone.id).second) continue;
+    if (gone.is_top || !is_image_or_file(gone.kind)) continue;
+    auto stored = stored_record(store, gone.id);
+    if (!stored) return fail(stored.error());
+    if (!*stored || (*stored)->is_top) continue;
+    auto unchanged = clip_record_unchanged(**stored, gone);
+    if (!unchanged) return fail(unchanged.error());
+    if (!*unchanged) continue;
+    auto deleted = delete_clip_record(store, gone.id);
+    if (!deleted) return fail(deleted.error());
+    if (*deleted > 0) result.removed_ids.push_back(gone.id);
+  }
+
+  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
+  return result;
+}
+
+}  // namespace vantrell
