@@ -7,6 +7,21 @@
 
 namespace vantrell {
 
+namespace {
+
+// The digest fetched once: letting OpenSSL look it up on every start takes a
+// process-wide lock that parallel hashing threads contend on.
+const EVP_MD* sha256_digest() {
+  static EVP_MD* const digest = [] {
+    EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (md == nullptr) fatal_error("sha256: the digest is not available");
+    return md;
+  }();
+  return digest;
+}
+
+}  // namespace
+
 // OpenSSL fails these calls only when it cannot allocate, which leaves no
 // digest to return: treated like any other out-of-memory condition.
 struct Sha256Hasher::Context {
@@ -21,7 +36,7 @@ struct Sha256Hasher::Context {
   Context& operator=(const Context&) = delete;
 
   void start() {
-    if (EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1) fatal_error("sha256: could not start a digest");
+    if (EVP_DigestInit_ex(ctx, sha256_digest(), nullptr) != 1) fatal_error("sha256: could not start a digest");
   }
 };
 
@@ -52,7 +67,7 @@ Sha256Digest Sha256Hasher::finalize() {
 Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
   Sha256Digest digest{};
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, sha256_digest(), nullptr) != 1 ||
       length != digest.size()) {
     fatal_error("sha256: digest failed");
   }

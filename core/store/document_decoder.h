@@ -53,7 +53,7 @@ inline constexpr std::string_view kDecoderFailed = "DOCUMENT_DECODER_FAILED";
 struct DecodedRow {
   // Empty when the row was decoded.
   std::string_view reason;
-  // History rows: the 15 values of the history cache's specification (plain
+  // History rows: the 15 values of the history cache's column list (plain
   // members, times, id, extra_json) followed by the document revision.
   std::vector<SqlValue> values;
   // Favourite and usage rows: the decoded document as compact JSON text.

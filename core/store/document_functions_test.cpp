@@ -86,7 +86,8 @@ TEST_F(DocumentFunctionsTest, UsageDocument) {
 }
 
 constexpr std::string_view kImageDocument =
-    R"({"Id":"i","Item":{"ObjType":3,"ImagePath":"shots\\a.png","Size":7},"CreateTime":"2024-05-23T05:25:27Z","Keep":1})";
+    R"({"Id":"i","Item":{"ObjType":3,"ImagePath":"shots\\a.png","Size":7},)"
+    R"("CreateTime":"2024-05-23T05:25:27Z","Keep":1})";
 
 TEST_F(DocumentFunctionsTest, ReadDocumentResolvesRelativeImagePaths) {
   const std::string form = value_of("SELECT vantrell_read_document('clip_item','i',?1)", {kImageDocument});

@@ -34,9 +34,11 @@ using testing::history_document;
 using testing::ids_of;
 
 constexpr std::string_view kFolderDocument =
-    R"({"Id":"folder","Title":"Folder","Item":{"ObjType":100},"CreateTime":"2024-03-01T00:00:00Z","Children":["fav"],"Color":"red"})";
+    R"({"Id":"folder","Title":"Folder","Item":{"ObjType":100},"CreateTime":"2024-03-01T00:00:00Z",)"
+    R"("Children":["fav"],"Color":"red"})";
 constexpr std::string_view kFavoriteDocument =
-    R"({"Id":"fav","ParentId":"folder","Title":"Fav","Item":{"ObjType":1,"Text":"saved"},"CreateTime":"2024-03-02T00:00:00Z","Pad":0})";
+    R"({"Id":"fav","ParentId":"folder","Title":"Fav","Item":{"ObjType":1,"Text":"saved"},)"
+    R"("CreateTime":"2024-03-02T00:00:00Z","Pad":0})";
 
 // Writes to the earlier edition's document tables that no trigger made.
 class DocumentWriteGuard {
@@ -192,6 +194,19 @@ TEST_F(DocumentOperationsTest, CopiedFavouriteInheritsTheSourceDocument) {
             "数据已由其他程序修改，请重新读取后保存。");
   EXPECT_EQ(document_data("favor_item", "copy2"), std::nullopt);
   EXPECT_EQ(inherit_source_document(store, "kv", "b", second).error().message, "Invalid drag document source");
+}
+
+TEST_F(DocumentOperationsTest, CopyKeepsTheSpellingOfTheSourceIdMember) {
+  add_document("favor_item", "upper",
+               R"({"Title":"Upper","ID":"upper","Item":{"ObjType":1,"Text":"x"},"CreateTime":"2024-03-02T00:00:00Z"})");
+  HistoryStore store = open_built();
+  const FavorRecord source = *get_favor_item(store, "upper");
+  FavorRecord copy = testing::favor_record("copy", std::nullopt, false);
+  ASSERT_TRUE(favorite_clip_record(store, copy, "favor_item", "upper", source.storage_revision).has_value());
+  const json::Value document = *json::json_from_slice(*document_data("favor_item", "copy"));
+  EXPECT_EQ(document.as_object()->members()[1].key, "ID");
+  EXPECT_EQ(*document.find("ID")->as_string(), "copy");
+  EXPECT_EQ(document.find("Id"), nullptr);
 }
 
 TEST(ProjectionTriggersTest, TriggersFollowTheDocumentTableShape) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/store/document_json.h"
 #include "core/store/store_connection.h"
 #include "core/store/store_test_support.h"
 
@@ -23,6 +24,11 @@ inline std::string history_document(std::string_view id, std::string_view text, 
   return std::string(R"({"Id":")") + std::string(id) + R"(","Legacy":{"keep":[1,2]},"Item":{"ObjType":1,"Text":")" +
          std::string(text) + R"(","Font":"Song"},"CreateTime":")" + std::string(create_time) +
          R"(","IsTop":)" + (pinned ? "true" : "false") + R"(,"SourceProcessName":"notepad.exe","Trailer":"end"})";
+}
+
+// The revision of a document row without a row token.
+inline std::optional<std::string> document_revision_of_data(std::string_view data) {
+  return document_revision(data, std::nullopt);
 }
 
 class EarlierEditionTest : public StoreTest {

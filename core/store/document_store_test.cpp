@@ -190,7 +190,8 @@ TEST_F(DocumentStoreTest, UndecodableDocumentMakesTheStoreReadOnly) {
   EXPECT_EQ(*document_data("clip_item", "bad"), "{not json");
 
   // Once the documents are repaired, the next read lifts the protection.
-  earlier_write("UPDATE clip_item SET Data=?1 WHERE Id='bad'", {history_document("bad", "mended", "2024-01-01T00:00:00Z")});
+  earlier_write("UPDATE clip_item SET Data=?1 WHERE Id='bad'",
+                {history_document("bad", "mended", "2024-01-01T00:00:00Z")});
   earlier_write("DELETE FROM clip_item WHERE Id=x'07'");
   earlier_write("DELETE FROM UsageInfo");
   EXPECT_FALSE(list_document_errors(store)->read_only);
@@ -216,6 +217,28 @@ TEST_F(DocumentStoreTest, IncrementalRefreshFollowsEveryKindOfOutsideChange) {
   const std::optional<std::string> revision = listed->back().storage_revision;
   earlier_write("UPDATE clip_item SET RowToken='t3' WHERE Id='old'");
   EXPECT_NE(get_clip_record(store, "old")->storage_revision, revision);
+}
+
+TEST_F(DocumentStoreTest, RefreshFollowsRowsTheStoreWroteAndRowsThatMoved) {
+  HistoryStore store = open_built();
+  ASSERT_TRUE(insert_clip_record(store, testing::text_record("mine", 1'710'300'000'000)).has_value());
+  const std::string new_data = *document_data("clip_item", "new");
+  const std::string new_token = *document_token("clip_item", "new");
+  ASSERT_TRUE(delete_clip_record_checked(store, "new").has_value());
+  // The earlier edition deletes what the store inserted, puts back exactly
+  // what the store deleted, and moves a document to a new row.
+  earlier_write("DELETE FROM clip_item WHERE Id='mine'");
+  earlier_write("INSERT INTO clip_item (Id, Data, CreatedTime, UpdateTime, RowToken) VALUES ('new', ?1, 'x', 'x', ?2)",
+                {new_data, new_token});
+  const std::string old_data = *document_data("clip_item", "old");
+  earlier_write("DELETE FROM clip_item WHERE Id='old'");
+  earlier_write("INSERT INTO clip_item (Id, Data, CreatedTime, UpdateTime) VALUES ('old', ?1, 'x', 'x')", {old_data});
+
+  auto listed = load_history_records(store);
+  ASSERT_TRUE(listed.has_value()) << listed.error().to_string();
+  EXPECT_THAT(ids_of(*listed), ElementsAre("pin", "new", "old"));
+  EXPECT_EQ(*store.connection.query_int64("SELECT count(*) FROM korv.vantrell_cache_clip_item"), 3);
+  EXPECT_EQ(get_clip_record(store, "old")->storage_revision, testing::document_revision_of_data(old_data));
 }
 
 TEST_F(DocumentStoreTest, FailedRefreshLeavesTheProjectionAsItWas) {
@@ -259,6 +282,21 @@ TEST_F(DocumentStoreTest, NothingWorksUntilTheProjectionIsBuilt) {
   EXPECT_TRUE(build_history_projection(store).has_value());
 }
 
+TEST_F(DocumentStoreTest, FailedBuildLeavesTheStoreClosedWithItsReason) {
+  HistoryStore store = open();
+  ASSERT_TRUE(store.connection
+                  .execute_batch("CREATE TEMP TRIGGER refuse_all BEFORE INSERT ON korv.vantrell_cache_clip_item "
+                                 "BEGIN SELECT RAISE(ABORT,'no room'); END;")
+                  .has_value());
+  auto built = build_history_projection(store);
+  ASSERT_FALSE(built.has_value());
+  EXPECT_EQ(built.error().message, "no room");
+  EXPECT_EQ(load_history_records(store).error().message, "剪贴板历史加载失败：sqlite: no room");
+  EXPECT_EQ(kv_set(store, "k", "v").error().message, "剪贴板历史加载失败：sqlite: no room");
+  EXPECT_FALSE(store.loaded);
+  EXPECT_FALSE(store.loading->load());
+}
+
 TEST_F(DocumentStoreTest, TransactionSnapshotNewerThanTheProjectionIsAConflict) {
   HistoryStore store = open_built();
   earlier_write("UPDATE clip_item SET RowToken='outside' WHERE Id='old'");
@@ -279,6 +317,21 @@ TEST_F(DocumentStoreTest, TransactionSnapshotNewerThanTheProjectionIsAConflict) 
 }
 
 class DocumentOpenTest : public testing::EarlierEditionTest {};
+
+TEST_F(DocumentOpenTest, TableWithoutRowidsIsRefreshedAllTheSame) {
+  ASSERT_TRUE(earlier()
+                  .execute_batch("CREATE TABLE clip_item (Id TEXT PRIMARY KEY NOT NULL, Data TEXT) WITHOUT ROWID;"
+                                 "INSERT INTO clip_item VALUES ('a', '" +
+                                 history_document("a", "only", "2024-01-01T00:00:00Z") + "')")
+                  .has_value());
+  HistoryStore store = open_built();
+  ASSERT_TRUE(earlier()
+                  .execute("UPDATE clip_item SET Data=replace(Data,'only','changed') WHERE Id='a'")
+                  .has_value());
+  EXPECT_EQ(load_history_records(store)->front().body_text, "changed");
+  ASSERT_TRUE(earlier().execute("DELETE FROM clip_item").has_value());
+  EXPECT_TRUE(load_history_records(store)->empty());
+}
 
 TEST_F(DocumentOpenTest, MissingDocumentTablesAreCreated) {
   ASSERT_TRUE(earlier()

@@ -72,7 +72,7 @@ inline constexpr std::array<ColumnKey, 3> kClipTimeKeys = {{
     {"last_access", "lastAccess"},
 }};
 
-// The favourites' specification: the pairs above, then `id` from "Id".
+// The favourites' column list: the pairs above, then `id` from "Id".
 ColumnSpec favor_column_spec();
 // The history cache: the pairs above, `id`, and `extra_json` (the decoded
 // record with its document revision as `storageRevision`).
@@ -80,7 +80,7 @@ ColumnSpec clip_column_spec();
 // The usage cache: `id`, `last_use_time` (0 without a time), `usage_count`.
 ColumnSpec usage_column_spec();
 
-// The three columns that follow a specification's columns in every cache row.
+// The three columns that follow a column list's columns in every cache row.
 inline constexpr std::array<std::string_view, 3> kLegacyColumns = {"legacy_data", "legacy_token", "legacy_revision"};
 
 // A document table of the file and its cache table in `korv`, in the order
@@ -95,7 +95,7 @@ inline constexpr std::array<ProjectedTable, 3> kProjectedTables = {{
     {"UsageInfo", "usage_info"},
 }};
 
-// The specification of a cache table by its base name.
+// The column list of a cache table by its base name.
 ColumnSpec cache_column_spec(std::string_view cache);
 
 // A name enclosed in SQL double quotes.

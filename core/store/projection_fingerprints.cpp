@@ -1,6 +1,11 @@
 #include "core/store/projection_fingerprints.h"
 
+#include <sqlite3.h>
+
 #include <cstring>
+
+#include "core/base/text.h"
+#include "core/store/projection_columns.h"
 
 namespace vantrell {
 
@@ -62,18 +67,45 @@ std::uint64_t fingerprint_bytes(std::string_view bytes, std::uint64_t seed) {
 }
 
 std::uint64_t cell_fingerprint(const SqlStatement& statement, int column, std::uint64_t seed) {
-  const SqlType type = statement.column_type(column);
-  switch (type) {
-    case SqlType::Text:
-    case SqlType::Blob:
-      return typed_fingerprint(type, statement.raw_text(column).value_or(std::string_view()), seed);
-    case SqlType::Integer: {
-      const std::int64_t value = std::get<std::int64_t>(sql_value_of(statement, column));
-      return typed_fingerprint(type, std::string_view(reinterpret_cast<const char*>(&value), sizeof value), seed);
+  // Straight from the row: this runs for every document at every refresh.
+  sqlite3_stmt* row = statement.raw();
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const SqlType type = sqlite3_column_type(row, column) == SQLITE_TEXT ? SqlType::Text : SqlType::Blob;
+      const void* bytes = sqlite3_column_blob(row, column);
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+      return typed_fingerprint(type, std::string_view(bytes == nullptr ? "" : static_cast<const char*>(bytes), size),
+                               seed);
     }
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 value = sqlite3_column_int64(row, column);
+      return typed_fingerprint(SqlType::Integer,
+                               std::string_view(reinterpret_cast<const char*>(&value), sizeof value), seed);
+    }
+    case SQLITE_FLOAT:
+      return typed_fingerprint(SqlType::Real, {}, seed);
     default:
-      return typed_fingerprint(type, {}, seed);
+      return typed_fingerprint(SqlType::Null, {}, seed);
   }
+}
+
+namespace {
+
+// Called by SQLite inside the statement that changes the row: it must not
+// use the connection.
+void note_document_write(void* context, int, const char* database, const char* table, sqlite3_int64 rowid) {
+  if (database == nullptr || table == nullptr || std::string_view(database) != "main") return;
+  auto& writes = *static_cast<DocumentWrites*>(context);
+  for (std::size_t i = 0; i < kProjectedTables.size(); ++i) {
+    if (text::equals_ascii_ci(table, kProjectedTables[i].document)) writes.rowids[i].push_back(rowid);
+  }
+}
+
+}  // namespace
+
+void watch_document_writes(SqlConnection& connection, ProjectionFingerprints& fingerprints) {
+  sqlite3_update_hook(connection.raw(), note_document_write, fingerprints.writes.get());
 }
 
 }  // namespace vantrell

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/sqlite/sqlite_connection.h"
-#include "core/store/document_decoder.h"
 
 // What the projection last saw of every document row, in the order of the
 // document table's rowids: 64-bit fingerprints of its `Id` and of its `Data`
@@ -34,10 +34,24 @@ struct TableFingerprints {
   bool by_rowid = true;              // false for a table without rowids: compared inside SQLite
 };
 
+// The document rows this connection itself wrote since the last rebuild
+// (through the write-back triggers or directly), by rowid: SQLite reports
+// them, and a refresh compares them with their cache rows whatever their
+// fingerprints say, since the store's own writes leave the data version as
+// it was.
+struct DocumentWrites {
+  std::array<std::vector<std::int64_t>, 3> rowids;
+};
+
 // One list per projected table, in the order of kProjectedTables.
 struct ProjectionFingerprints {
   std::array<TableFingerprints, 3> tables;
+  std::unique_ptr<DocumentWrites> writes = std::make_unique<DocumentWrites>();
 };
+
+// Has SQLite report every row this connection changes in the document tables
+// of the file to `fingerprints.writes`, for as long as the connection lives.
+void watch_document_writes(SqlConnection& connection, ProjectionFingerprints& fingerprints);
 
 // The fingerprint of a column of the statement's current row, its storage
 // class included.

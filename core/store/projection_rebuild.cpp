@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 
 #include "core/base/log.h"
 #include "core/base/named_thread.h"
+#include "core/base/text.h"
 #include "core/store/document_decoder.h"
 #include "core/store/document_mode.h"
 #include "core/store/legacy_tables.h"
@@ -91,15 +93,6 @@ Result<std::vector<DocumentRow>> read_document_rows(SqlConnection& connection, c
   return rows;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) text += separator;
-    text += parts[i];
-  }
-  return text;
-}
-
 std::string upsert_sql(std::string_view cache, const ColumnSpec& spec) {
   std::vector<std::string> columns;
   for (const ColumnExpression& column : spec) columns.push_back(column.column);
@@ -110,7 +103,7 @@ std::string upsert_sql(std::string_view cache, const ColumnSpec& spec) {
     if (column != "id") assignments.push_back(column + "=excluded." + column);
   }
   return fmt::format("INSERT INTO {}({}) VALUES({}) ON CONFLICT(id) DO UPDATE SET {}", cache_table_name(cache),
-                     joined(columns, ","), joined(placeholders, ","), joined(assignments, ","));
+                     text::join(columns, ","), text::join(placeholders, ","), text::join(assignments, ","));
 }
 
 std::string projection_query_sql(const ColumnSpec& spec) {
@@ -119,7 +112,7 @@ std::string projection_query_sql(const ColumnSpec& spec) {
   expressions.emplace_back("Data");
   expressions.emplace_back("token");
   expressions.emplace_back("vantrell_document_revision(Data,token)");
-  return "WITH record(decoded,Id,Data,token) AS (VALUES (?1,?2,?3,?4)) SELECT " + joined(expressions, ",") +
+  return "WITH record(decoded,Id,Data,token) AS (VALUES (?1,?2,?3,?4)) SELECT " + text::join(expressions, ",") +
          " FROM record";
 }
 
@@ -214,7 +207,7 @@ Result<std::vector<std::string>> load_rows(HistoryStore& store, const ProjectedT
     }
     params.clear();
     if (history) {
-      // The specification's values, then Data, the token and the revision.
+      // The column list's values, then Data, the token and the revision.
       for (std::size_t v = 0; v + 1 < decoded.values.size(); ++v) params.push_back(sql_param_of(decoded.values[v]));
       params.push_back(sql_param_of(row.data));
       params.push_back(sql_param_of(row.token));
@@ -271,12 +264,23 @@ Status delete_cache_row(SqlConnection& connection, const ProjectedTable& table, 
   return {};
 }
 
+// Drops the cache rows whose documents are gone.
+Status delete_orphan_cache_rows(SqlConnection& connection, const ProjectedTable& table) {
+  return connection.execute_batch(
+      fmt::format("DELETE FROM {} AS c WHERE NOT EXISTS (SELECT 1 FROM main.{} m WHERE m.Id=c.id);",
+                  cache_table_name(table.cache), quote_sql_name(table.document)));
+}
+
+std::int64_t row_key(const RowFingerprint& row) { return row.rowid; }
+std::int64_t row_key(std::int64_t rowid) { return rowid; }
+
 // Whether the row's cells equal those its cache row was loaded from (the
 // store's own write-back, for instance).
 Result<bool> matches_cache_row(SqlStatement& same, const DocumentRow& row) {
-  const bool comparable = std::holds_alternative<std::string>(row.id) &&
-                          std::holds_alternative<std::string>(row.data) &&
-                          (std::holds_alternative<std::string>(row.token) || std::holds_alternative<SqlNull>(row.token));
+  const bool token_comparable =
+      std::holds_alternative<std::string>(row.token) || std::holds_alternative<SqlNull>(row.token);
+  const bool comparable =
+      std::holds_alternative<std::string>(row.id) && std::holds_alternative<std::string>(row.data) && token_comparable;
   if (!comparable) return false;
   const SqlParam params[] = {sql_param_of(row.id), sql_param_of(row.data), sql_param_of(row.token)};
   if (auto bound = same.bind(params); !bound) return fail(bound.error());
@@ -313,6 +317,20 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
 
   std::vector<RowFingerprint>& known = store.fingerprints.tables[index].rows;
   if (!changed_only) known.clear();
+  const auto is_known = [&](std::int64_t rowid) {
+    return std::binary_search(known.begin(), known.end(), rowid,
+                              [](const auto& a, const auto& b) { return row_key(a) < row_key(b); });
+  };
+  // The rows the store wrote itself since the last rebuild.
+  std::vector<std::int64_t> written = store.fingerprints.writes->rowids[index];
+  std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  std::size_t next_written = 0;
+  // A row the store inserted itself and that is gone or replaced now may have
+  // left a cache row without document behind.
+  bool orphans_possible = false;
+  std::vector<bool> own_unknown;  // by candidate
+
   fresh.reserve(known.size() + known.size() / 16 + 16);
   std::size_t next_known = 0;
   RowsToLoad candidates;
@@ -332,16 +350,22 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
     } else {
       entry.reload = true;
     }
+    while (next_written < written.size() && written[next_written] < entry.rowid) {
+      orphans_possible |= !is_known(written[next_written++]);
+    }
+    const bool own_write = next_written < written.size() && written[next_written] == entry.rowid;
     while (next_known < known.size() && known[next_known].rowid < entry.rowid) {
       if (!known[next_known].id_text.empty()) gone.push_back(std::move(known[next_known].id_text));
       ++next_known;
     }
     bool unchanged = false;
+    bool was_known = false;
     if (next_known < known.size() && known[next_known].rowid == entry.rowid) {
       RowFingerprint& before = known[next_known++];
+      was_known = true;
       if (before.id == entry.id) {
         entry.id_text = std::move(before.id_text);
-        unchanged = !before.reload && !entry.reload && before.content == entry.content;
+        unchanged = !own_write && !before.reload && !entry.reload && before.content == entry.content;
       } else if (!before.id_text.empty()) {
         gone.push_back(std::move(before.id_text));
       }
@@ -351,11 +375,14 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
     if (unchanged) continue;
     candidates.add({sql_value_of(*statement, 0), sql_value_of(*statement, 1), sql_value_of(*statement, 2)}, ordinal,
                    fresh.size() - 1);
+    own_unknown.push_back(own_write && !was_known);
   }
+  for (; next_written < written.size(); ++next_written) orphans_possible |= !is_known(written[next_written]);
   for (; next_known < known.size(); ++next_known) {
     if (!known[next_known].id_text.empty()) gone.push_back(std::move(known[next_known].id_text));
   }
   *statement = SqlStatement();
+
   RowsToLoad changed;
   if (!changed_only) {
     changed = std::move(candidates);
@@ -380,6 +407,7 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
       auto matches = matches_cache_row(*same, candidates.rows[i]);
       if (!matches) return fail(matches.error());
       if (*matches) continue;
+      orphans_possible |= own_unknown[i];
       changed.add(std::move(candidates.rows[i]), candidates.ordinals[i], candidates.entries[i]);
     }
   }
@@ -388,14 +416,15 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
   if (!isolated) return fail(isolated.error());
   if (!changed_only) return true;
 
-  // Every document with a text id that decodes has exactly one cache row.
+  if (orphans_possible) {
+    if (auto dropped = delete_orphan_cache_rows(connection, table); !dropped) return fail(dropped.error());
+  }
+  // Every document with a text id that decodes has exactly one cache row; a
+  // cache that disagrees is compared with the documents inside SQLite.
   auto cached = connection.query_int64(fmt::format("SELECT count(*) FROM {}", cache_table_name(table.cache)));
   if (!cached) return fail(cached.error());
   if (static_cast<std::size_t>(*cached) + isolated->size() == text_ids) return true;
-  auto stale = connection.execute_batch(
-      fmt::format("DELETE FROM {} AS c WHERE NOT EXISTS (SELECT 1 FROM main.{} m WHERE m.Id=c.id);",
-                  cache_table_name(table.cache), quote_sql_name(table.document)));
-  if (!stale) return fail(stale.error());
+  if (auto dropped = delete_orphan_cache_rows(connection, table); !dropped) return fail(dropped.error());
   auto more_isolated = reload_by_query(store, table, spec, true);
   if (!more_isolated) return fail(more_isolated.error());
   for (RowFingerprint& entry : fresh) {
@@ -405,8 +434,9 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
 }
 
 // The rebuild proper, inside its transaction: the data version it read.
-Result<std::int64_t> rebuild_inside_transaction(HistoryStore& store, bool changed_only,
-                                                std::array<std::vector<RowFingerprint>, kProjectedTables.size()>& fresh) {
+using FreshFingerprints = std::array<std::vector<RowFingerprint>, kProjectedTables.size()>;
+
+Result<std::int64_t> rebuild_inside_transaction(HistoryStore& store, bool changed_only, FreshFingerprints& fresh) {
   SqlConnection& connection = store.connection;
   auto version = query_data_version(store);
   if (!version) return fail(version.error());
@@ -432,10 +462,7 @@ Result<std::int64_t> rebuild_inside_transaction(HistoryStore& store, bool change
       fingerprints.by_rowid = false;
     }
     if (changed_only) {
-      auto stale = connection.execute_batch(
-          fmt::format("DELETE FROM {} AS c WHERE NOT EXISTS (SELECT 1 FROM main.{} m WHERE m.Id=c.id);",
-                      cache_table_name(table.cache), quote_sql_name(table.document)));
-      if (!stale) return fail(stale.error());
+      if (auto dropped = delete_orphan_cache_rows(connection, table); !dropped) return fail(dropped.error());
     }
     auto reloaded = reload_by_query(store, table, spec, changed_only);
     if (!reloaded) return fail(reloaded.error());
@@ -456,7 +483,7 @@ Status rebuild_projection_cache(HistoryStore& store, bool changed_only) {
   if (!is_document_mode(store)) return {};
   LoadingScope loading(*store.loading);
   if (auto begun = store.connection.execute_batch("BEGIN DEFERRED;"); !begun) return fail(begun.error());
-  std::array<std::vector<RowFingerprint>, kProjectedTables.size()> fresh;
+  FreshFingerprints fresh;
   auto version = rebuild_inside_transaction(store, changed_only, fresh);
   if (!version) {
     (void)store.connection.execute_batch("ROLLBACK;");
@@ -466,7 +493,10 @@ Status rebuild_projection_cache(HistoryStore& store, bool changed_only) {
     return fail(version.error());
   }
   store.last_data_version = *version;
-  for (std::size_t i = 0; i < fresh.size(); ++i) store.fingerprints.tables[i].rows = std::move(fresh[i]);
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    store.fingerprints.tables[i].rows = std::move(fresh[i]);
+    store.fingerprints.writes->rowids[i].clear();
+  }
   return {};
 }
 

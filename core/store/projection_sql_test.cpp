@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "PRAGMA korv.table_info(vantrell_cache_favor_item)"},
         RewriteCase{"PragmaWithBlank", "PRAGMA table_info (favor_item)",
                     "PRAGMA table_info (korv.vantrell_cache_favor_item)"},
-        RewriteCase{"Upsert", "INSERT INTO kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+        RewriteCase{"Upsert",
+                    "INSERT INTO kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
                     "INSERT INTO vantrell_kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET "
                     "value=excluded.value"},
         RewriteCase{"QuotedDocumentTable", "SELECT Data FROM main.\"clip_item\" WHERE Id=?1",

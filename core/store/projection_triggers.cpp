@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/base/text.h"
 #include "core/store/legacy_tables.h"
 #include "core/store/projection_columns.h"
 
@@ -42,15 +43,6 @@ std::string new_document_expression(std::string_view cache, const std::string& q
     return fmt::format("vantrell_document('favor_item',{},{})", favorite_record_expression(), old_data);
   }
   return fmt::format("vantrell_usage_document(NEW.id,NEW.last_use_time,NEW.usage_count,{})", old_data);
-}
-
-std::string comma_joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (!text.empty()) text += ',';
-    text += part;
-  }
-  return text;
 }
 
 Result<DocumentTableShape> read_document_shape(SqlConnection& connection, std::string_view cache, bool write_gate) {
@@ -142,12 +134,13 @@ std::string write_back_triggers_sql(std::string_view cache, const DocumentTableS
   sql += fmt::format(
       "CREATE TEMP TRIGGER vantrell_{}_insert AFTER INSERT ON korv.{}\nWHEN vantrell_cache_loading()=0 BEGIN {}\n"
       "INSERT INTO {} ({}) VALUES({}); {} {} END;\n",
-      cache, cache_table, open, quoted, comma_joined(insert_columns), comma_joined(insert_values), close, refresh);
+      cache, cache_table, open, quoted, text::join(insert_columns, ","), text::join(insert_values, ","), close,
+      refresh);
   sql += fmt::format(
       "CREATE TEMP TRIGGER vantrell_{}_update AFTER UPDATE ON korv.{}\n"
       "WHEN vantrell_cache_loading()=0 AND NEW.legacy_data IS OLD.legacy_data BEGIN {}\n"
       "UPDATE {} SET {} WHERE Id=OLD.id AND Data IS OLD.legacy_data{};\n{}\n{} {} END;\n",
-      cache, cache_table, open, quoted, comma_joined(sets), condition, changed, close, refresh);
+      cache, cache_table, open, quoted, text::join(sets, ","), condition, changed, close, refresh);
   sql += fmt::format(
       "CREATE TEMP TRIGGER vantrell_{}_delete AFTER DELETE ON korv.{}\nWHEN vantrell_cache_loading()=0 BEGIN {}\n"
       "DELETE FROM {} WHERE Id=OLD.id AND Data IS OLD.legacy_data{};\n{}\n{} END;\n",

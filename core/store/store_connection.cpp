@@ -170,6 +170,7 @@ Result<HistoryStore> open_history_store(platform::FileSystem& fs, Clock& clock, 
     }
   }
   store.connection = std::move(*connection);
+  if (document_mode) watch_document_writes(store.connection, store.fingerprints);
   store.database_path = std::string(database_path);
   store.fs = &fs;
   store.clock = &clock;
