@@ -157,6 +157,11 @@ TEST(SimOle, AProgramDragsTextOntoTheProgramsWindow) {
   const ProgramDragResult refused = s->program_drag(drag);
   EXPECT_FALSE(refused.dropped);
   EXPECT_EQ(target->calls().back(), "leave");
+  // The hook hears of the drag's end only when its thread next pumps; wait
+  // for that here, before `drag_events` goes out of scope.
+  EXPECT_EQ(ui.run([&] { return drag_events; }),
+            (std::vector<std::uint32_t>{kEventSystemDragDropStart, kEventSystemDragDropEnd, kEventSystemDragDropStart,
+                                        kEventSystemDragDropEnd}));
 }
 
 TEST(SimOle, TheProgramsDragEndsOnAScriptedTargetOrIsCancelled) {
