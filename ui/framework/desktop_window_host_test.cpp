@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_session.h"
-#include "ui/framework/inspect.h"
+#include "ui/framework/frame_probe.h"
 #include "ui/framework/test_app.h"
 #include "ui/framework/ui.h"
 

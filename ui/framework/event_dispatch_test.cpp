@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/framework/inspect.h"
+#include "ui/framework/frame_probe.h"
 #include "ui/framework/test_app.h"
 #include "ui/framework/ui.h"
 

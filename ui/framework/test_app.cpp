@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/base/text.h"
-#include "ui/framework/inspect.h"
+#include "ui/framework/frame_probe.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ui/framework/inspect.h"
+#include "ui/framework/frame_probe.h"
 
 #include <fmt/format.h>
 
