@@ -45,6 +45,7 @@ TEST(ResourceLocator, ResolvesEveryFormInsideTheSelectedRoot) {
       {"File:///c:/Root/Image/a.png", ImageRoot, "C:\\Root\\Image\\a.png"},
       {"file://localhost/C:/Root/a.png", ImageRoot, "C:\\Root\\a.png"},
       {"file://LOCALHOST/C:/Root/a.png", ImageRoot, "C:\\Root\\a.png"},
+      {"file://\uff4c\uff4f\uff43\uff41\uff4c\uff48\uff4f\uff53\uff54/C:/Root/a.png", ImageRoot, "C:\\Root\\a.png"},
       {"file:/C:/Root/a.png", ImageRoot, "C:\\Root\\a.png"},
       {"file:\\\\\\C:\\Root\\a.png", ImageRoot, "C:\\Root\\a.png"},
       {"file:///C|/Root/a.png", ImageRoot, "C:\\Root\\a.png"},
@@ -62,6 +63,7 @@ TEST(ResourceLocator, ResolvesEveryFormInsideTheSelectedRoot) {
       {"file:///C:/Root/.%2e/x", ImageRoot, "resource_relative_traversal_refused"},
       {"file://exa mple/a.png", ImageRoot, "invalid_resource_url"},
       {"file://1.2.3.999/a.png", ImageRoot, "invalid_resource_url"},
+      {"file://%5B::1%5D/C:/Root/a.png", ImageRoot, "invalid_resource_url"},
       {"file:///", ImageRoot, "invalid_resource_url"},
       {"file:////server/share/a.png", ImageRoot, "invalid_resource_url"},
       {"file:///C:/Root/%FF.png", ImageRoot, "resource_path_encoding"},
@@ -94,10 +96,11 @@ TEST(ResourceLocator, BaseNamesAreExact) {
 
 TEST(ResourceUrl, RemotePagesAreTheFourRemoteSchemes) {
   for (const char* remote : {"HTTPS://Example.com/page", "http://a", "ftp://host/x", "ftps://host", "  http://a.b/ ",
-                             "http:example.com"}) {
+                             "http:example.com", "http://b\u00fccher.de/"}) {
     EXPECT_TRUE(is_remote_page_url(remote)) << remote;
   }
-  for (const char* local : {"file:///C:/x.html", "not a url", "", "http://", "mailto:a@b", "https://exa mple/"}) {
+  for (const char* local : {"file:///C:/x.html", "not a url", "", "http://", "mailto:a@b", "https://exa mple/",
+                            "http://%5B::1%5D/"}) {
     EXPECT_FALSE(is_remote_page_url(local)) << local;
   }
 }
