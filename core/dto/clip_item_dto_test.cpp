@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/dto/dto_test_services.h"
-#include "core/model/test_temp_drive.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -62,7 +62,7 @@ TEST_F(ClipItemDto, TextsOfTheRow) {
 }
 
 TEST_F(ClipItemDto, ImageRecordsUseTheFileName) {
-  testing::TempDrive drive;
+  platform::sim::TempDrive drive;
   ASSERT_TRUE(drive.fs().create_directory("C:\\img"));
   ASSERT_TRUE(drive.fs().write_file("C:\\img\\a.png", std::string(1234, 'p')));
   fake.services.fs = &drive.fs();

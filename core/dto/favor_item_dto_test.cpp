@@ -7,7 +7,7 @@
 #include "core/dto/dto_test_services.h"
 #include "core/dto/item_detail.h"
 #include "core/json/json_writer.h"
-#include "core/model/test_temp_drive.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -30,7 +30,7 @@ std::string text_of(const json::Value& object, std::string_view key) {
 class FavorItems : public ::testing::Test {
  protected:
   testing::DtoTestServices fake;
-  testing::TempDrive drive;
+  platform::sim::TempDrive drive;
   void SetUp() override { fake.services.fs = &drive.fs(); }
 };
 

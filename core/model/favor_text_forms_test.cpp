@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/model/test_temp_drive.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -60,7 +60,7 @@ class FavorIcons : public ::testing::Test {
     ASSERT_TRUE(fs().write_file("C:\\pic.png", "p"));
   }
   platform::FileSystem& fs() { return drive.fs(); }
-  testing::TempDrive drive;
+  platform::sim::TempDrive drive;
 };
 
 TEST_F(FavorIcons, IconSourceByKind) {

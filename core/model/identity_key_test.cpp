@@ -4,7 +4,7 @@
 
 #include "core/model/content_hash.h"
 #include "core/model/identity_normalize.h"
-#include "core/model/test_temp_drive.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -140,7 +140,7 @@ class ContentIdentity : public ::testing::Test {
     ASSERT_TRUE(fs().write_file("C:\\Docs\\pic.png", "p"));
   }
   platform::FileSystem& fs() { return drive.fs(); }
-  testing::TempDrive drive;
+  platform::sim::TempDrive drive;
 };
 
 TEST_F(ContentIdentity, ResolvesPathsToTheirFinalForm) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/model/test_temp_drive.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -23,7 +23,7 @@ class SameContent : public ::testing::Test {
     EXPECT_EQ(forward, records_same_content(b, a, drive.fs())) << "not symmetric";
     return forward;
   }
-  testing::TempDrive drive;
+  platform::sim::TempDrive drive;
 };
 
 TEST_F(SameContent, EqualIdsAlwaysMatch) {
