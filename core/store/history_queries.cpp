@@ -84,6 +84,17 @@ constexpr std::string_view kWindowSql =
     "u.last_use_time, u.usage_count, c.id FROM candidates c LEFT JOIN usage_info u ON u.id='clip_item_' || c.id "
     "ORDER BY c.is_top DESC, c.create_time DESC, c.order_row ASC";
 
+Result<std::size_t> count_history_rows(HistoryStore& store) {
+  auto statement = prepare_store_statement(store, "SELECT count(*) FROM clip_item");
+  if (!statement) return fail(statement.error());
+  auto row = statement->step();
+  if (!row) return fail(row.error());
+  if (!*row) return fail(sql_no_row_error());
+  auto count = statement->int64(0);
+  if (!count) return fail(count.error());
+  return static_cast<std::size_t>(std::max<std::int64_t>(*count, 0));
+}
+
 }  // namespace
 
 Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
@@ -116,30 +127,45 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
 
 Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter) {
   if (store.newer_layout) return newer_layout::query_history_index(store, filter);
-  // The rows are read in table order and put in list order here, and usage is
-  // merged from one read of the usage rows: on a large history this costs a
-  // fraction of walking the table in index order and joining every row.
+  // The rows are read in insertion order and put in list order here, and
+  // usage is merged from one read of the usage rows: on a large history this
+  // costs a fraction of walking the table in index order and joining every
+  // row. Most histories are inserted in time order, so the reversed scan
+  // order usually is list order already and the sort is only a check.
   auto usage = load_clip_usage(store);
   if (!usage) return fail(usage.error());
 
   const bool with_texts = filter.needs_text;
-  std::string sql =
-      "SELECT c.id, c.kind, c.is_top, c.source_process, c.create_time, c.last_access, c.usage_count, c.rowid";
+  // Only the columns the entry needs; every one read costs on each row.
+  std::string sql = "SELECT c.id, c.kind, c.is_top, c.source_process, c.create_time, c.last_access, c.usage_count";
   if (with_texts) sql += ", c.body_text, c.title";
-  sql += " FROM clip_item c";
+  sql += " FROM clip_item c ORDER BY c.rowid";
   auto statement = prepare_store_statement(store, sql);
   if (!statement) return fail(statement.error());
 
   // Where each entry goes in list order: pinned (the stored flag, larger
-  // first), newest first, then insertion order.
+  // first), newest first, then insertion order, which is the entry's own
+  // position since rows arrive by row id.
   struct ListKey {
     std::int64_t is_top;
     std::int64_t create_time;
-    std::int64_t rowid;
     std::size_t entry;
+  };
+  const auto before = [](const ListKey& x, const ListKey& y) {
+    if (x.is_top != y.is_top) return x.is_top > y.is_top;
+    if (x.create_time != y.create_time) return x.create_time > y.create_time;
+    return x.entry < y.entry;
   };
   std::vector<HistoryIndexEntry> entries;
   std::vector<ListKey> keys;
+  if (!filter.passes) {
+    // Every row is kept: room for all of them at once spares the copies of a
+    // growing list. The count comes from the smallest index, not the table.
+    auto rows = count_history_rows(store);
+    if (!rows) return fail(rows.error());
+    entries.reserve(*rows);
+    keys.reserve(*rows);
+  }
   for (;;) {
     auto row = statement->step();
     if (!row) return fail(row.error());
@@ -152,18 +178,25 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
     const bool pinned = *is_top != 0;
 
     if (filter.passes) {
-      const std::optional<std::string_view> body = with_texts ? filter_text(*statement, 8) : std::nullopt;
+      const std::optional<std::string_view> body = with_texts ? filter_text(*statement, 7) : std::nullopt;
       bool passes = filter.passes(kind, pinned, body);
-      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(*statement, 9));
+      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(*statement, 8));
       if (!passes) continue;
     }
 
+    auto id = statement->text_view(0);
+    if (!id) return fail(id.error());
+    auto source = statement->text_view(3);
+    if (!source) return fail(source.error());
+    auto created = statement->int64(4);
+    if (!created) return fail(created.error());
     HistoryIndexEntry& entry = entries.emplace_back();
+    entry.id = *id;
     entry.kind = kind;
     entry.pinned = pinned;
-    auto id = statement->text(0);
-    if (!id) return fail(id.error());
-    auto used = usage->empty() ? usage->end() : usage->find(*id);
+    entry.source_process = *source;
+    entry.create_time_ms = *created;
+    auto used = usage->empty() ? usage->end() : usage->find(entry.id);
     if (used != usage->end()) {
       entry.usage_count = used->second.count;
       entry.last_access_ms = ms_of(used->second.last_use);
@@ -175,23 +208,14 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
       entry.last_access_ms = *last_access;
       entry.usage_count = *count;
     }
-    auto source = statement->text(3);
-    if (!source) return fail(source.error());
-    auto created = statement->int64(4);
-    if (!created) return fail(created.error());
-    auto rowid = statement->int64(7);
-    if (!rowid) return fail(rowid.error());
-    entry.id = std::move(*id);
-    entry.source_process = std::move(*source);
-    entry.create_time_ms = *created;
-    keys.push_back(ListKey{*is_top, *created, *rowid, entries.size() - 1});
+    keys.push_back(ListKey{*is_top, *created, entries.size() - 1});
   }
 
-  std::sort(keys.begin(), keys.end(), [](const ListKey& x, const ListKey& y) {
-    if (x.is_top != y.is_top) return x.is_top > y.is_top;
-    if (x.create_time != y.create_time) return x.create_time > y.create_time;
-    return x.rowid < y.rowid;
-  });
+  // Newest insertion first, pinned rows (few) taken to the front: in an
+  // ordinary history that is the order sought.
+  std::reverse(keys.begin(), keys.end());
+  std::stable_partition(keys.begin(), keys.end(), [](const ListKey& key) { return key.is_top > 0; });
+  if (!std::is_sorted(keys.begin(), keys.end(), before)) std::sort(keys.begin(), keys.end(), before);
   std::vector<HistoryIndexEntry> sorted;
   sorted.reserve(entries.size());
   for (const ListKey& key : keys) sorted.push_back(std::move(entries[key.entry]));
