@@ -2,6 +2,9 @@
 // capture key listeners, then the key bindings (deeper context first, later
 // binding first among equals) delivered as actions, then the bubble key
 // listeners, then typed text for the focused text field.
+#include <ranges>
+#include <vector>
+
 #include "core/json/json_value.h"
 #include "ui/framework/interactivity.h"
 #include "ui/framework/keymap.h"
@@ -18,6 +21,23 @@ bool types_text(const Keystroke& k) {
   return !k.key_char.empty() && !k.modifiers.control && !k.modifiers.alt && !k.modifiers.platform;
 }
 
+// Runs `listeners` of each node in the order given; true when one of them
+// stopped propagation.
+template <class Event, class Nodes>
+bool run_key_listeners(const FrameInput& input, const Nodes& nodes,
+                       std::vector<Listener<Event>> Interactivity::*listeners, const Event& e, Window& window,
+                       App& app) {
+  for (int node : nodes) {
+    const Interactivity* source = source_of(input, node);
+    if (source == nullptr) continue;
+    for (const auto& f : source->*listeners) {
+      f(e, window, app);
+      if (!window.propagating()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Window::dispatch_key_down(const KeyDownEvent& e) {
@@ -31,28 +51,14 @@ bool Window::dispatch_key_down(const KeyDownEvent& e) {
   App& app = app_;
   app.begin_update();
   auto run = [&]() -> bool {
-    for (int node : path) {
-      const Interactivity* source = source_of(*input, node);
-      if (source == nullptr) continue;
-      for (const auto& f : source->key_down_capture) {
-        f(e, *this, app);
-        if (!propagating_) return true;
-      }
-    }
+    if (run_key_listeners(*input, path, &Interactivity::key_down_capture, e, *this, app)) return true;
     std::vector<const KeyContext*> contexts;
     input->dispatch.context_path(path, contexts);
     for (const KeyBinding* binding : app.keymap().bindings_for(e.keystroke, contexts)) {
       if (dispatch_action_on_path(*binding->action, *input, path)) return true;
     }
     propagating_ = true;
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      const Interactivity* source = source_of(*input, *it);
-      if (source == nullptr) continue;
-      for (const auto& f : source->key_down) {
-        f(e, *this, app);
-        if (!propagating_) return true;
-      }
-    }
+    if (run_key_listeners(*input, path | std::views::reverse, &Interactivity::key_down, e, *this, app)) return true;
     if (keyboard_click(*input, path, e)) return true;
     return types_text(e.keystroke) && insert_typed_text(e.keystroke.key_char);
   };
@@ -71,26 +77,9 @@ bool Window::dispatch_key_up(const KeyUpEvent& e) {
   begin_event();
   App& app = app_;
   app.begin_update();
-  auto run = [&]() -> bool {
-    for (int node : path) {
-      const Interactivity* source = source_of(*input, node);
-      if (source == nullptr) continue;
-      for (const auto& f : source->key_up_capture) {
-        f(e, *this, app);
-        if (!propagating_) return true;
-      }
-    }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      const Interactivity* source = source_of(*input, *it);
-      if (source == nullptr) continue;
-      for (const auto& f : source->key_up) {
-        f(e, *this, app);
-        if (!propagating_) return true;
-      }
-    }
-    return false;
-  };
-  const bool handled = run();
+  const bool handled =
+      run_key_listeners(*input, path, &Interactivity::key_up_capture, e, *this, app) ||
+      run_key_listeners(*input, path | std::views::reverse, &Interactivity::key_up, e, *this, app);
   app.end_update();
   return handled;
 }
