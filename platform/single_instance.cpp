@@ -59,7 +59,11 @@ struct PendingRequest {
 class SocketEndpoint final : public CopyDataEndpoint {
  public:
   SocketEndpoint(int listen_fd, std::string path, CopyDataHandler handler)
-      : listen_fd_(listen_fd), path_(std::move(path)), handler_(std::move(handler)) {
+      : listen_fd_(listen_fd),
+        path_(std::move(path)),
+        handler_(std::move(handler)),
+        // Made now: when it is needed, descriptors and memory may be short.
+        log_(log::target("vantrell_platform::single_instance")) {
     thread_ = std::thread([this] { serve(); });
   }
   ~SocketEndpoint() override {
@@ -125,8 +129,7 @@ class SocketEndpoint final : public CopyDataEndpoint {
           // Out of descriptors: retrying at once would spin; wait for some
           // to free while the pending requests go on.
           if (!shortage_logged) {
-            log::target("vantrell_platform::single_instance")
-                .warn("cannot accept a second instance's request ({}); waiting for descriptors", std::strerror(errno));
+            log_.warn("cannot accept a second instance's request ({}); waiting for descriptors", std::strerror(errno));
             shortage_logged = true;
           }
           accept_paused_until = after + std::chrono::milliseconds(kAcceptBackOffMs);
@@ -176,6 +179,7 @@ class SocketEndpoint final : public CopyDataEndpoint {
   int listen_fd_;
   std::string path_;
   CopyDataHandler handler_;
+  spdlog::logger& log_;
   local_socket::Waker waker_;
   std::thread thread_;
 };

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/log.h"
 #include "platform/sim/temp_folder.h"
 
 namespace vantrell::platform {
@@ -218,6 +219,10 @@ TEST(SingleInstanceTest, OutOfDescriptorsTheEndpointWaitsInsteadOfSpinning) {
   ASSERT_TRUE(endpoint.has_value());
   const int client = raw_connect(endpoint_socket(temp / "run"), false);
   ASSERT_GE(client, 0);
+  // The sanitizers' checks of a first log record need descriptors of their
+  // own; the record is not what this test looks at.
+  const log::Level level = log::level();
+  log::set_level(log::Level::Off);
   rlimit original{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
   // Take every descriptor below a lowered limit, then let a request arrive.
@@ -237,6 +242,7 @@ TEST(SingleInstanceTest, OutOfDescriptorsTheEndpointWaitsInsteadOfSpinning) {
                      static_cast<double>(cpu_after.tv_nsec - cpu_before.tv_nsec) / 1e9;
   for (int fd : hogs) ::close(fd);
   ::setrlimit(RLIMIT_NOFILE, &original);
+  log::set_level(level);
   EXPECT_LT(cpu, 0.25) << "the endpoint spun on accept()";
 
   // Once descriptors are free again, the waiting request is answered.
