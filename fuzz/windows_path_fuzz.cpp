@@ -1,0 +1,22 @@
+// Windows paths: the full-path function is idempotent on what it gives, and
+// a full path is absolute; the parser keeps every form's prefix writable.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/windows_path.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  using namespace vantrell::platform;
+  const std::string_view text = vantrell::fuzz::as_text(data, size);
+  const WindowsPath parsed = parse_windows_path(text);
+  (void)windows_path_prefix(parsed);
+  (void)is_absolute_windows_path(text);
+  auto full = full_path_name(text, "C:\\Users\\me");
+  if (!full) return 0;
+  FUZZ_CHECK(is_absolute_windows_path(*full));
+  auto again = full_path_name(*full, "D:\\elsewhere");
+  FUZZ_CHECK(again.has_value());
+  FUZZ_CHECK(*again == *full);
+  return 0;
+}
