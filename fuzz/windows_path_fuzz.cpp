@@ -2,6 +2,7 @@
 // a full path is absolute; the parser keeps every form's prefix writable.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "fuzz/fuzz_check.h"
 #include "platform/windows_path.h"
@@ -17,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(is_absolute_windows_path(*full));
   auto again = full_path_name(*full, "D:\\elsewhere");
   FUZZ_CHECK(again.has_value());
+  if (*again != *full) {
+    std::fwrite(full->data(), 1, full->size(), stderr);
+    std::fputs("\n", stderr);
+    std::fwrite(again->data(), 1, again->size(), stderr);
+    std::fputs("\n", stderr);
+  }
   FUZZ_CHECK(*again == *full);
   return 0;
 }
