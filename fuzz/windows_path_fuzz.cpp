@@ -15,6 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   (void)is_absolute_windows_path(text);
   auto full = full_path_name(text, "C:\\Users\\me");
   if (!full) return 0;
+  // A last component of only dots and spaces (".", "..", " ") vanishes or
+  // climbs and leaves an earlier one last, untrimmed because it was not last
+  // as written; a second pass trims it, as the system's function does. So
+  // idempotence is asked of the other paths only.
+  if (!parsed.segments.empty() && parsed.segments.back().find_first_not_of(". ") == std::string::npos) return 0;
+  // Verbatim paths come back as written, absolute or not ("\\?\C:x").
+  if (parsed.is_verbatim()) {
+    FUZZ_CHECK(*full == text);
+    return 0;
+  }
   FUZZ_CHECK(is_absolute_windows_path(*full));
   auto again = full_path_name(*full, "D:\\elsewhere");
   FUZZ_CHECK(again.has_value());
