@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,14 +78,17 @@ TEST(SqlFunctions, ReadArgumentsReturnValuesAndRaiseErrors) {
     }
     return "no row";
   };
-  EXPECT_EQ(read("SELECT twice('ab')"), "abab");
-  EXPECT_EQ(read("SELECT twice(NULL)"), "null");
-  EXPECT_EQ(read("SELECT twice(1)"), "Invalid function parameter type Integer at index 0");
-  EXPECT_EQ(read("SELECT twice(CAST(x'ff' AS TEXT))"), "Conversion error from type Text at index: 0, invalid UTF-8");
-  EXPECT_EQ(read("SELECT plus_one(41)"), "42");
-  EXPECT_EQ(read("SELECT plus_one('41')"), "Invalid function parameter type Text at index 0");
-  EXPECT_EQ(read("SELECT plus_one(-1)"), "negative");
-  EXPECT_EQ(read("SELECT plus_one(1, 2)").starts_with("prepare: "), true);
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"SELECT twice('ab')", "abab"},
+      {"SELECT twice(NULL)", "null"},
+      {"SELECT twice(1)", "Invalid function parameter type Integer at index 0"},
+      {"SELECT twice(CAST(x'ff' AS TEXT))", "Conversion error from type Text at index: 0, invalid UTF-8"},
+      {"SELECT plus_one(41)", "42"},
+      {"SELECT plus_one('41')", "Invalid function parameter type Text at index 0"},
+      {"SELECT plus_one(-1)", "negative"},
+      {"SELECT plus_one(1, 2)", "prepare: wrong number of arguments to function plus_one()"},
+  };
+  for (const auto& [sql, expected] : cases) EXPECT_EQ(read(sql), expected) << sql;
 }
 
 TEST(SqlConnection, UpdateHookSeesEveryChangedRowUntilRemoved) {
