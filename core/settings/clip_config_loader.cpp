@@ -5,8 +5,8 @@
 #include "core/base/text.h"
 #include "core/config/config_compat.h"
 #include "core/config/config_readers.h"
-#include "core/config/temp_file.h"
-#include "core/config/window_position.h"
+#include "platform/temp_file.h"
+#include "core/windows/window_position.h"
 #include "core/model/dismiss_behavior.h"
 
 namespace vantrell {

@@ -5,7 +5,7 @@
 #include "core/config/config_readers.h"
 #include "core/config/extra_settings.h"
 #include "core/config/settings_defaults.h"
-#include "core/config/temp_file.h"
+#include "platform/temp_file.h"
 
 namespace vantrell {
 
