@@ -69,6 +69,12 @@ TEST_F(ClipConfigLoaderTest, StoredValuesAreCompletedAndHeldInRange) {
          EXPECT_FALSE(c.auto_sort_after_paste);
          EXPECT_FALSE(c.window_background);
        }},
+      {"partial custom appearance completed from the defaults", R"({"clipListCustomAppearance":{"chrome":"flush"}})",
+       [](const auto& c) {
+         ASSERT_TRUE(c.clip_list_custom_appearance);
+         EXPECT_EQ(c.clip_list_custom_appearance->chrome, "flush");
+         EXPECT_EQ(c.clip_list_custom_appearance->layout, "minimal");
+       }},
       {"the file's clipMonitorOn is read", R"({"clipMonitorOn":false})",
        [](const auto& c) { EXPECT_FALSE(c.clip_monitor_on); }},
   };
