@@ -198,6 +198,21 @@ TEST_F(DocumentStoreTest, UndecodableDocumentMakesTheStoreReadOnly) {
   EXPECT_TRUE(kv_set(store, "k", "v").has_value());
 }
 
+TEST_F(DocumentStoreTest, IncrementalRefreshNumbersNonTextIdsAmongTheChangedRows) {
+  HistoryStore store = open_built();
+  // Only the rows that differ from the cache are read again, so the
+  // placeholder counts those rows, not the whole table.
+  earlier_write("INSERT INTO clip_item (Id, Data, CreatedTime, UpdateTime) VALUES (x'07', '{}', 'x', 'x')");
+  auto report = list_document_errors(store);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_THAT(report->issues, ElementsAre(DocumentIssue{"clip_item", "<invalid Id #1>", "INVALID_ID_CELL"}));
+
+  earlier_write("UPDATE clip_item SET Data=replace(Data,'first','second') WHERE Id='old'");
+  report = list_document_errors(store);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_THAT(report->issues, ElementsAre(DocumentIssue{"clip_item", "<invalid Id #2>", "INVALID_ID_CELL"}));
+}
+
 TEST_F(DocumentStoreTest, IncrementalRefreshFollowsEveryKindOfOutsideChange) {
   HistoryStore store = open_built();
   const std::int64_t loaded_version = store.last_data_version;

@@ -98,6 +98,30 @@ TEST_F(HistoryQueriesTest, UsageRowReplacesDocumentValues) {
   EXPECT_EQ(loaded->at("plain").usage_count, 7);
 }
 
+TEST_F(HistoryQueriesTest, UsageRowOfAMissingRecordDoesNotMatter) {
+  insert({text_record("kept", 1)});
+  ASSERT_TRUE(execute_in_writer_scope(store,
+                                      "INSERT INTO usage_info VALUES('clip_item_gone', 5, 3000000000), "
+                                      "('clip_item_kept', 9, 4)")
+                  .has_value());
+  auto records = load_history_records(store);
+  ASSERT_TRUE(records.has_value()) << records.error().to_string();
+  ASSERT_EQ(records->size(), 1u);
+  EXPECT_EQ(records->front().usage_count, 4);
+  auto index = query_history_index(store, {});
+  ASSERT_TRUE(index.has_value()) << index.error().to_string();
+  ASSERT_EQ(index->size(), 1u);
+  EXPECT_EQ(index->front().usage_count, 4);
+  EXPECT_EQ(index->front().last_access_ms, 9);
+
+  // The record's own usage row out of range still fails the read.
+  ASSERT_TRUE(
+      execute_in_writer_scope(store, "UPDATE usage_info SET usage_count=3000000000 WHERE id='clip_item_kept'")
+          .has_value());
+  EXPECT_FALSE(load_history_records(store).has_value());
+  EXPECT_FALSE(query_history_index(store, {}).has_value());
+}
+
 TEST_F(HistoryQueriesTest, IndexFilterSeesBodyThenTitle) {
   ClipRecord in_title = text_record("in-title", 3);
   in_title.body_text = "nothing here";
