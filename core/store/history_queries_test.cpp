@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <sqlite3.h>
 
 #include "core/base/log.h"
 #include "core/store/history_records.h"
@@ -122,6 +123,22 @@ TEST_F(HistoryQueriesTest, UsageRowOfAMissingRecordDoesNotMatter) {
   EXPECT_FALSE(query_history_index(store, {}).has_value());
 }
 
+TEST_F(HistoryQueriesTest, UsedRecordWithoutUsageTimeWasLastUsedAtTheEpoch) {
+  ClipRecord record = text_record("counted", 2);
+  record.last_access = UtcDateTime::from_unix_ms(70);
+  insert({record, text_record("never", 3)});
+  ASSERT_TRUE(execute_in_writer_scope(store,
+                                      "INSERT INTO usage_info VALUES('clip_item_counted', 0, 5), "
+                                      "('clip_item_never', 0, 0)")
+                  .has_value());
+  auto loaded = load_clip_records_by_ids(store, std::vector<std::string>{"counted", "never"});
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
+  EXPECT_EQ(loaded->at("counted").usage_count, 5);
+  EXPECT_EQ(loaded->at("counted").last_access, UtcDateTime::from_unix_ms(0));
+  EXPECT_EQ(loaded->at("never").usage_count, 0);
+  EXPECT_EQ(loaded->at("never").last_access, std::nullopt);
+}
+
 TEST_F(HistoryQueriesTest, IndexFilterSeesBodyThenTitle) {
   ClipRecord in_title = text_record("in-title", 3);
   in_title.body_text = "nothing here";
@@ -160,6 +177,8 @@ TEST_F(HistoryQueriesTest, LoadsByIdInChunksOfFiveHundred) {
   insert(records);
   ids.push_back("id5");      // twice
   ids.push_back("unknown");  // absent
+  // A statement with more parameters than one chunk cannot even be prepared.
+  sqlite3_limit(store.connection.raw(), SQLITE_LIMIT_VARIABLE_NUMBER, static_cast<int>(kIdsPerStatement));
   auto loaded = load_clip_records_by_ids(store, ids);
   ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
   EXPECT_EQ(loaded->size(), 1'200u);
