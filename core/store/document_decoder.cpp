@@ -1,12 +1,11 @@
 #include "core/store/document_decoder.h"
 
-#include <sqlite3.h>
 
 #include <cmath>
 #include <optional>
 
-#include "core/config/csharp_import/csharp_document_time.h"
-#include "core/config/csharp_import/csharp_import_document.h"
+#include "core/earlier_edition/document_time.h"
+#include "core/earlier_edition/read_document.h"
 #include "core/json/json_reader.h"
 #include "core/records/clip_record.h"
 #include "core/records/favor_record.h"
@@ -126,9 +125,9 @@ SqlValue sql_value_of(const SqlStatement& statement, int index) {
     case SqlType::Null:
       return SqlNull{};
     case SqlType::Integer:
-      return sqlite3_column_int64(statement.raw(), index);
+      return statement.raw_int64(index);
     case SqlType::Real:
-      return sqlite3_column_double(statement.raw(), index);
+      return statement.raw_real(index);
     case SqlType::Text:
       return std::string(statement.raw_text(index).value_or(std::string_view()));
     case SqlType::Blob:
