@@ -25,4 +25,9 @@ bool global_capture_paused(const Clock& clock) {
   return until && clock.steady_now() < *until;
 }
 
+void clear_global_capture_pause() {
+  std::lock_guard lock(g_mutex);
+  g_until.reset();
+}
+
 }  // namespace vantrell
