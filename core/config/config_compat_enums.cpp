@@ -3,7 +3,7 @@
 
 #include "core/base/text.h"
 #include "core/config/config_compat.h"
-#include "core/config/window_position.h"
+#include "core/windows/window_position.h"
 
 namespace vantrell {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/config/window_position.h"
+#include "core/windows/window_position.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/base/text.h"
 #include "core/config/config_compat.h"
-#include "core/config/temp_file.h"
+#include "platform/temp_file.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
 

@@ -6,7 +6,7 @@
 #include "core/base/text.h"
 #include "core/config/data_location_support.h"
 #include "core/config/json_members.h"
-#include "core/config/temp_file.h"
+#include "platform/temp_file.h"
 #include "platform/windows_path.h"
 
 namespace vantrell {

@@ -3,7 +3,7 @@
 #include "core/base/text.h"
 #include "core/config/data_location.h"
 #include "core/config/data_location_support.h"
-#include "core/config/temp_file.h"
+#include "platform/temp_file.h"
 #include "platform/windows_path.h"
 
 // The earlier edition's data root: found at the first start (and offered by

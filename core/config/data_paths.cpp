@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/base/text.h"
-#include "core/config/temp_file.h"
+#include "platform/temp_file.h"
 #include "platform/windows_path.h"
 
 namespace vantrell {

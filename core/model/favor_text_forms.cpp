@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "core/base/text.h"
-#include "core/config/favor_kind_icon.h"
+#include "core/model/favor_kind_icon.h"
 #include "core/model/path_file_name.h"
 #include "core/model/record_text_forms.h"
-#include "core/pipe_rpc/tovrask_action_data.h"
-#include "core/pipe_rpc/tovrask_steps.h"
+#include "core/records/tovrask_action_data.h"
+#include "core/records/tovrask_steps.h"
 #include "platform/fs.h"
 
 namespace vantrell {

@@ -8,7 +8,7 @@
 #include "core/json/json_writer.h"
 #include "core/model/content_hash.h"
 #include "core/model/identity_normalize.h"
-#include "core/pipe_rpc/tovrask_action_data.h"
+#include "core/records/tovrask_action_data.h"
 
 namespace vantrell {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "core/base/text.h"
 #include "core/model/path_file_name.h"
-#include "core/pipe_rpc/tovrask_action_data.h"
-#include "core/pipe_rpc/tovrask_steps.h"
+#include "core/records/tovrask_action_data.h"
+#include "core/records/tovrask_steps.h"
 
 namespace vantrell {
 namespace {

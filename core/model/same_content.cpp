@@ -3,7 +3,7 @@
 #include "core/base/text.h"
 #include "core/model/identity_key.h"
 #include "core/model/identity_normalize.h"
-#include "core/pipe_rpc/tovrask_action_data.h"
+#include "core/records/tovrask_action_data.h"
 
 namespace vantrell {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "core/paste/paste_text_options.h"
+#include "core/clipboard_out/paste_text_options.h"
 
 namespace vantrell {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "core/config/csharp_import/csharp_document_time.h"
-#include "core/config/csharp_import/csharp_import_document.h"
+#include "core/earlier_edition/document_time.h"
+#include "core/earlier_edition/read_document.h"
 #include "core/json/json_reader.h"
 #include "core/records/clip_record.h"
 #include "core/records/favor_record.h"

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "core/base/text.h"
-#include "core/config/csharp_import/csharp_document_time.h"
-#include "core/config/csharp_import/csharp_document_values.h"
-#include "core/config/csharp_import/csharp_import_document.h"
-#include "core/config/csharp_import/csharp_store_document.h"
+#include "core/earlier_edition/document_time.h"
+#include "core/earlier_edition/document_values.h"
+#include "core/earlier_edition/read_document.h"
+#include "core/earlier_edition/write_document.h"
 #include "core/store/document_decoder.h"
 #include "core/store/document_json.h"
 #include "core/store/document_timestamp.h"

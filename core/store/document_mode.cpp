@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/base/text.h"
-#include "core/config/csharp_import/csharp_store_document.h"
+#include "core/earlier_edition/write_document.h"
 #include "core/store/document_json.h"
 #include "core/store/legacy_tables.h"
 #include "core/store/newer_layout_favorites.h"

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "core/base/text.h"
-#include "core/config/csharp_import/csharp_import_document.h"
+#include "core/earlier_edition/read_document.h"
 #include "core/json/json_reader.h"
 #include "core/store/document_json.h"
 #include "core/store/document_mode.h"

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/config/csharp_import/csharp_import_document.h"
+#include "core/earlier_edition/read_document.h"
 #include "core/json/json_reader.h"
 #include "core/store/document_mode.h"
 #include "core/store/document_store_fixture.h"

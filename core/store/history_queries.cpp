@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
-#include "core/config/history_window_selection.h"
+#include "core/model/history_window_selection.h"
 #include "core/store/clip_kind_text.h"
 #include "core/store/clip_row.h"
 #include "core/store/document_mode.h"

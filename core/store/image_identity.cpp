@@ -9,7 +9,7 @@
 #include "core/image/image_decode.h"
 #include "core/json/json_codec.h"
 #include "core/json/json_writer.h"
-#include "core/store/plain_png.h"
+#include "core/image/plain_png.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_writer.h"
 #include "platform/fs.h"

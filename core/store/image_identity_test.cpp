@@ -7,7 +7,7 @@
 #include "core/base/sha256.h"
 #include "core/image/png_encode.h"
 #include "core/image/testing/image_fixtures.h"
-#include "core/store/plain_png.h"
+#include "core/image/plain_png.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_test_support.h"
 #include "platform/fs.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/dto/change_payloads.h"
+#include "core/list_items/change_payloads.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
 #include "core/store/history_records.h"

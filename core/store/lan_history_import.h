@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/base/clock.h"
-#include "core/dto/item_services.h"
+#include "core/list_items/item_services.h"
 #include "core/json/json_value.h"
 #include "core/records/clip_record.h"
 #include "core/store/shared_history_store.h"

@@ -4,12 +4,12 @@
 #include <unordered_set>
 
 #include "core/model/favor_record_forms.h"
-#include "core/storage_core/records/favorite_graph.h"
-#include "core/storage_core/records/item_conversions.h"
-#include "core/storage_core/records/item_identity.h"
-#include "core/storage_core/records/item_reads.h"
-#include "core/storage_core/records/item_writes.h"
-#include "core/storage_core/records/record_edit_payload.h"
+#include "core/storage_core/items/favorite_graph.h"
+#include "core/storage_core/items/item_conversions.h"
+#include "core/storage_core/items/item_identity.h"
+#include "core/storage_core/items/item_reads.h"
+#include "core/storage_core/items/item_writes.h"
+#include "core/storage_core/items/record_edit_payload.h"
 #include "core/store/history_records.h"
 #include "core/store/newer_layout_history.h"
 #include "core/store/store_writer.h"

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "core/base/text.h"
-#include "core/config/history_window_selection.h"
+#include "core/model/history_window_selection.h"
 #include "core/model/core_item_type.h"
-#include "core/storage_core/records/item_conversions.h"
-#include "core/storage_core/records/item_reads.h"
-#include "core/storage_core/records/persisted_time.h"
+#include "core/storage_core/items/item_conversions.h"
+#include "core/storage_core/items/item_reads.h"
+#include "core/storage_core/items/persisted_time.h"
 #include "core/store/history_records.h"
 #include "core/store/store_writer.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/base/error.h"
 #include "core/records/clip_record.h"
-#include "core/storage_core/records/item_writes.h"
+#include "core/storage_core/items/item_writes.h"
 #include "core/store/history_changes.h"
 #include "core/store/history_queries.h"
 #include "core/store/history_store.h"

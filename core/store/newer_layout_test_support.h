@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/storage_core/records/item_layout_test_support.h"
+#include "core/storage_core/items/item_layout_test_support.h"
 #include "core/store/store_connection.h"
 #include "core/store/store_test_support.h"
 

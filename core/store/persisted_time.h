@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/base/date_time.h"
-#include "core/storage_core/records/persisted_time.h"
+#include "core/storage_core/items/persisted_time.h"
 
 // Conversions between stored times and date-times.
 namespace vantrell {

@@ -6,7 +6,7 @@
 #include "core/base/log.h"
 #include "core/base/text.h"
 #include "core/config/config_compat.h"
-#include "core/config/csharp_import/csharp_document_time.h"
+#include "core/earlier_edition/document_time.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_record.h"
 #include "core/reopen/reopen_path_key.h"

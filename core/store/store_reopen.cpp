@@ -6,7 +6,7 @@
 
 #include "core/base/random_bytes.h"
 #include "core/json/json_codec.h"
-#include "core/storage_core/records/item_row.h"
+#include "core/storage_core/items/item_row.h"
 #include "core/store/document_mode.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_writer.h"

@@ -10,7 +10,7 @@
 
 #include "core/base/error.h"
 #include "core/sqlite/sqlite_transaction.h"
-#include "core/storage_core/records/core_writer_scope.h"
+#include "core/storage_core/items/core_writer_scope.h"
 #include "core/store/history_store.h"
 
 // The three doors through which every change of the history store passes:

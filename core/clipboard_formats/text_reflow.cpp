@@ -1,0 +1,274 @@
+#include "core/clipboard_formats/text_reflow.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "core/base/text.h"
+
+namespace vantrell {
+
+namespace {
+
+// A fixed pattern, compiled once with Unicode classes (\s, \d) and line feed
+// as the only line end, and searched with a match limit.
+class Pattern {
+ public:
+  explicit Pattern(std::string_view source) {
+    pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
+    int error = 0;
+    PCRE2_SIZE error_offset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
+                          PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &error_offset, compile);
+    pcre2_compile_context_free(compile);
+    match_context_ = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(match_context_, kMatchLimit);
+  }
+  ~Pattern() {
+    pcre2_match_context_free(match_context_);
+    pcre2_code_free(code_);
+  }
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  // The first match at or after `from` as (start, end), or none.
+  std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view subject, std::size_t from) const {
+    if (code_ == nullptr) return std::nullopt;
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
+    const int rc =
+        pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0, data, match_context_);
+    std::optional<std::pair<std::size_t, std::size_t>> result;
+    if (rc > 0) {
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+      result = std::pair{static_cast<std::size_t>(ovector[0]), static_cast<std::size_t>(ovector[1])};
+    }
+    pcre2_match_data_free(data);
+    return result;
+  }
+
+  bool matches(std::string_view subject) const { return find(subject, 0).has_value(); }
+
+  std::string replace_all(std::string_view subject, std::string_view replacement) const {
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t from = 0;
+    while (from <= subject.size()) {
+      const auto match = find(subject, from);
+      if (!match) break;
+      out.append(subject.substr(copied, match->first - copied));
+      out.append(replacement);
+      copied = match->second;
+      if (match->second > match->first) {
+        from = match->second;
+      } else {
+        // An empty match: step over one character.
+        std::size_t next = match->second;
+        if (!text::decode_utf8_at(subject, next)) next = match->second + 1;
+        out.append(subject.substr(match->second, next - match->second));
+        copied = next;
+        from = next;
+      }
+    }
+    if (copied < subject.size()) out.append(subject.substr(copied));
+    return out;
+  }
+
+ private:
+  static constexpr std::uint32_t kMatchLimit = 1'000'000;
+  pcre2_code* code_ = nullptr;
+  pcre2_match_context* match_context_ = nullptr;
+};
+
+struct Patterns {
+  Pattern empty_line{R"((?m)^\s+$[\r\n]*)"};
+  Pattern equation_reference{R"([Ee]qs?\.\s)"};
+  Pattern runs_of_spaces{R"( {2,})"};
+  Pattern sentence_end{R"([\\.:;!。！？?：\s]$)"};
+  Pattern list_item{
+      R"(^•|^–\s|^-\s|^Chapter\s[1-9][0-9]{0,1}|^([1-9]*\.)+\d{1,2}[\.\s]|^·|^\[\d*\]\s[A-Z]|^\d\)\s|^\d）|^\d*\.\s|^\([Ii][Xx]\)|^\([Ii][Vv]\)|^\([Vv]\)|^\([Vv]?[Ii]{1,3}\))"};
+  Pattern abbreviation{
+      R"( fig\.$| et al\.$| Fig\.$| Eq\.$| eq\.$| p\.$| pp\.$| Ph\.D\.$|cf\.$|Cf\.$|,\s\d{4};$|\.\s\(\d{4}\);$|[Ee]\.[Gg]\.$)"};
+  Pattern capital{R"(^[A-Z])"};
+  Pattern section_title{
+      R"(^[Aa][\s+]*[Bb][\s+]*[Ss][\s+]*[Tt][\s+]*[Rr][\s+]*[Aa][\s+]*[Cc][\s+]*[Tt]$|^[Aa]cknowledge?ments$|^[Rr]eferences$|^参[\s+]*考[\s+]*文[\s+]*献$|^致[\s+]*谢$|^附[\s+]*录$|^摘[\s+]*要$|^目[\s+]*录$|^[Dd]eclaration [Oo]f [Cc]ompeting [Ii]nterest$|^[Ii]ntroduction$)"};
+};
+
+const Patterns& patterns() {
+  static const Patterns compiled;
+  return compiled;
+}
+
+std::string replace_every(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t at = text.find(from, pos);
+    if (at == std::string_view::npos) break;
+    out.append(text.substr(pos, at - pos));
+    out.append(to);
+    pos = at + from.size();
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+// One character of a text: its value (U+FFFD for an invalid byte) and bytes.
+struct Char {
+  char32_t value;
+  std::string_view bytes;
+};
+
+std::vector<Char> split_chars(std::string_view text) {
+  std::vector<Char> chars;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    const auto c = text::decode_utf8_at(text, next);
+    if (!c) next = pos + 1;
+    chars.push_back(Char{c.value_or(0xFFFD), text.substr(pos, next - pos)});
+    pos = next;
+  }
+  return chars;
+}
+
+// Drops each single space between two characters above U+007F (judged on
+// the text before any space is dropped).
+std::string drop_spaces_between_wide_characters(std::string_view text) {
+  const std::vector<Char> chars = split_chars(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const bool inner = i > 0 && i + 1 < chars.size();
+    if (chars[i].value == U' ' && inner && chars[i - 1].value > 0x7F && chars[i + 1].value > 0x7F) continue;
+    out.append(chars[i].bytes);
+  }
+  return out;
+}
+
+char32_t last_char(std::string_view line) {
+  const std::vector<Char> chars = split_chars(line);
+  return chars.empty() ? 0 : chars.back().value;
+}
+
+// The number of a reference entry line ("[12] ..."), when it fits 32 bits.
+std::optional<std::int32_t> reference_number(std::string_view line) {
+  if (!line.starts_with('[')) return std::nullopt;
+  std::size_t end = 1;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+  if (end == 1 || end >= line.size() || line[end] != ']') return std::nullopt;
+  std::int32_t value = 0;
+  const auto [ptr, ec] = std::from_chars(line.data() + 1, line.data() + end, value);
+  if (ec != std::errc() || ptr != line.data() + end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string standard_text_reflow(std::string_view input) {
+  const Patterns& p = patterns();
+
+  // Character repair.
+  std::string text(text::trim(input));
+  text = p.empty_line.replace_all(text, "");
+  text = replace_every(text, "\uFB01", "fi");
+  text = replace_every(text, "\uFB03", "ffi");
+  text = replace_every(text, "\uFB02", "fl");
+  text = replace_every(text, "\uFB00", "ff");
+  text = p.equation_reference.replace_all(text, "Eq.");
+  text = drop_spaces_between_wide_characters(text);
+  text = p.runs_of_spaces.replace_all(text, " ");
+  text = replace_every(text, "\x02", "-");
+  text = replace_every(text, "\x03", "-");
+
+  // Line split.
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0;;) {
+    const std::size_t eol = text.find('\n', pos);
+    lines.emplace_back(
+        text::trim(std::string_view(text).substr(pos, eol == std::string::npos ? std::string::npos : eol - pos)));
+    if (eol == std::string::npos) break;
+    pos = eol + 1;
+  }
+  for (const std::string& line : lines) {
+    if (line.empty()) return std::string(input);
+  }
+  const std::size_t n = lines.size();
+  if (n == 1) return text;
+
+  std::vector<bool> end(n), item(n), abbr(n), capital(n), title(n), wide(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    end[i] = p.sentence_end.matches(lines[i]);
+    item[i] = p.list_item.matches(lines[i]);
+    abbr[i] = p.abbreviation.matches(lines[i]);
+    capital[i] = p.capital.matches(lines[i]);
+    title[i] = p.section_title.matches(lines[i]);
+    wide[i] = last_char(lines[i]) > 0x7F;
+  }
+
+  std::vector<std::string> separator(n);
+  // Base rule.
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (end[i] && abbr[i]) {
+      separator[i] = item[i + 1] ? "\n" : " ";
+    } else if (end[i] || item[i + 1]) {
+      separator[i] = "\n";
+    } else if (wide[i]) {
+      separator[i] = "";
+    } else {
+      separator[i] = " ";
+    }
+  }
+  // Section titles stand alone.
+  if (title[0]) separator[0] = "\n";
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!title[i]) continue;
+    separator[i - 1] = "\n";
+    if (i + 1 < n) separator[i] = "\n";
+  }
+  // A list item ends before the next capitalised line.
+  std::vector<std::size_t> items;
+  std::vector<std::size_t> capitals;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (item[i]) items.push_back(i);
+    if (capital[i]) capitals.push_back(i);
+  }
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::size_t s = items[k];
+    std::optional<std::size_t> u;
+    for (std::size_t c : capitals) {
+      if (c > s) {
+        u = c;
+        break;
+      }
+    }
+    if (!u) continue;
+    if (k + 1 < items.size() && items[k + 1] <= *u) continue;
+    bool all_spaces = true;
+    for (std::size_t i = s; i < *u; ++i) all_spaces = all_spaces && separator[i] == " ";
+    if (all_spaces) separator[*u - 1] = "\n";
+  }
+  // Reference entries take in their continuation lines.
+  std::vector<std::pair<std::int32_t, std::size_t>> entries;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const auto number = reference_number(lines[i])) entries.emplace_back(*number, i);
+  }
+  for (std::size_t k = 0; k + 1 < entries.size(); ++k) {
+    const auto [k1, l1] = entries[k];
+    const auto [k2, l2] = entries[k + 1];
+    if (static_cast<std::int64_t>(k2) - k1 != 1 || l2 - l1 < 2 || l2 - l1 > 8) continue;
+    for (std::size_t i = l1; i + 2 <= l2; ++i) separator[i] = " ";
+  }
+
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    out += lines[i];
+    if (i + 1 < n) out += separator[i];
+  }
+  return out;
+}
+
+}  // namespace vantrell
