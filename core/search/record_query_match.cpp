@@ -2,7 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/model/record_text_forms.h"
-#include "core/pipe_rpc/tovrask_action_data.h"
+#include "core/records/tovrask_action_data.h"
 #include "core/search/clip_fuzzy.h"
 #include "core/search/unicode_forms.h"
 
