@@ -67,9 +67,10 @@ std::uint32_t score_forms(const TextForms& text, const QueryForms& query) {
   if (query.initials_usable && has_word_initials(t, query.initials)) return 55;
   if (!text.cjk && !query.cjk) return 0;
   if (pinyin_tier(text, query)) return 50;
-  if (text.cjk && match_unit_chain_in(t, query.lowered)) return 50;
+  const bool units_possible = text.cjk && units_may_spell(t, query.lowered);
+  if (units_possible && match_unit_chain_in(t, query.lowered)) return 50;
   if (query.near_usable && match_near_sequence(t, query.stripped)) return 25;
-  if (text.cjk && fuzzy_subsequence_positions(t, query.lowered)) return 20;
+  if (units_possible && fuzzy_subsequence_positions(t, query.lowered)) return 20;
   return 0;
 }
 
@@ -77,7 +78,7 @@ bool char_tiers(const TextForms& text, const QueryForms& query) {
   const std::u16string_view t = text.normalized;
   if (query.initials_usable && has_word_initials(t, query.initials)) return true;
   if (query.near_usable && match_near_sequence(t, query.stripped)) return true;
-  if (text.cjk && !query.lowered.empty()) {
+  if (text.cjk && units_may_spell(t, query.lowered)) {
     if (match_unit_chain_in(t, query.lowered)) return true;
     if (fuzzy_subsequence_positions(t, query.lowered)) return true;
   }

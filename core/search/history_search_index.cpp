@@ -84,9 +84,13 @@ struct PreparedText {
   std::u16string folded;
   bool cjk = false;
   std::unique_ptr<PinyinKey> pinyin;  // only for texts holding CJK
+  // What the tiers over this text can meet (text_signature of the normal
+  // form): a query needing more scores 0 here without running them.
+  std::uint64_t signature = 0;
 
   explicit PreparedText(std::string_view source) {
     normalized = nfkc(text::utf8_to_utf16(source));
+    signature = text_signature(normalized);
     folded.resize(normalized.size());
     for (std::size_t i = 0; i < normalized.size(); ++i) folded[i] = fold_upper(normalized[i]);
     cjk = contains_cjk_units(normalized);
@@ -111,13 +115,17 @@ struct HistorySearchIndex::Row {
   PreparedText title;
   PreparedText plain;
   PreparedText description;
+  // The plain text equals the title text (most text records): it scores
+  // the same, so it is not scored twice.
+  bool plain_is_title = false;
 
   Row(ClipRecord r, std::uint64_t o)
       : record(std::move(r)),
         order(o),
         title(record_hit_text(record)),
         plain(record_plain_text(record)),
-        description(record.description) {}
+        description(record.description),
+        plain_is_title(plain.normalized == title.normalized) {}
 };
 
 namespace {
@@ -145,6 +153,7 @@ struct PreparedQuery {
   QueryForms forms;
   bool plain_only = false;  // the character tiers would see another query: match literally
   std::uint64_t required = 0;
+  std::uint64_t text_required = 0;  // what the tiers over one text need of it
 };
 
 PreparedQuery prepare_query(const std::string& query) {
@@ -154,6 +163,10 @@ PreparedQuery prepare_query(const std::string& query) {
   q.forms = query_forms(nfkc(text::utf8_to_utf16(q.trimmed)));
   q.plain_only = trim_units(q.forms.normalized).size() != q.forms.normalized.size() || q.forms.normalized.empty();
   q.required = required_signature(query) | kLiveBit;
+  std::uint64_t normal = 0;
+  for (const char16_t u : q.forms.normalized) normal |= alnum_bit(u);
+  if (q.forms.cjk) normal |= kCjkBit;
+  q.text_required = normal;
   return q;
 }
 
@@ -332,12 +345,16 @@ HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& reque
       return {match_record_text(r, request.query), search_score(r, request.query, request.sort).score};
     }
     if ((sig & q.required) != q.required) return {};
-    std::uint32_t c = score_forms(row.title.forms(), q.forms);
+    const auto score_text = [&](const PreparedText& t) -> std::uint32_t {
+      if ((t.signature & q.text_required) != q.text_required) return 0;
+      return score_forms(t.forms(), q.forms);
+    };
+    std::uint32_t c = score_text(row.title);
     if (c > 0) {
       c += kTitleTier;
-    } else if (const std::uint32_t d = score_forms(row.plain.forms(), q.forms); d > 0) {
+    } else if (const std::uint32_t d = row.plain_is_title ? 0 : score_text(row.plain); d > 0) {
       c = d + kPlainTier;
-    } else if (const std::uint32_t e = score_forms(row.description.forms(), q.forms); e > 0) {
+    } else if (const std::uint32_t e = score_text(row.description); e > 0) {
       c = e + kDescriptionTier;
     }
     if (r.kind == ClipKind::ImageClipItem) {

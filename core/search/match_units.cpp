@@ -269,6 +269,19 @@ std::optional<std::vector<std::uint32_t>> fuzzy_subsequence_positions(std::u16st
   return unit_subsequence(TextSource{text}, lowered_query);
 }
 
+bool units_may_spell(std::u16string_view text, std::u16string_view lowered_query) {
+  if (lowered_query.empty()) return false;
+  const TextSource source{text};
+  MatchUnit scratch;
+  std::size_t j = 0;
+  for (std::size_t i = source.first(); i != kNoUnit; i = source.next(i)) {
+    for (const char16_t u : source.text(i, scratch)) {
+      if (u == lowered_query[j] && ++j == lowered_query.size()) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::vector<std::uint32_t>> match_near_sequence(std::u16string_view text, std::u16string_view query) {
   const std::size_t m = query.size();
   if (text.empty() || m == 0) return std::nullopt;

@@ -51,6 +51,10 @@ std::optional<std::vector<std::uint32_t>> fuzzy_subsequence_match(const std::vec
 std::optional<std::vector<std::uint32_t>> fuzzy_subsequence_positions(std::u16string_view text,
                                                                      std::u16string_view lowered_query);
 
+// Whether the query is a subsequence of the text's unit texts joined: what
+// both the chain and the subsequence need, checked in one linear pass.
+bool units_may_spell(std::u16string_view text, std::u16string_view lowered_query);
+
 // The query's units in order in the text, ignoring case, the first within
 // the first 65 units and each next at most four units after the previous:
 // the positions of the smallest such match.

@@ -45,6 +45,8 @@ TEST(MatchUnits, ChainAndSubsequence) {
   // The text form answers positions, the list form indexes.
   EXPECT_EQ(fuzzy_subsequence_positions(u("中 华人民共和国"), u"zgg"), (P{0, 5, 7}));
   EXPECT_EQ(match_unit_chain_in(u("x 中国人"), u"zgr"), (UnitSpan{2, 3}));
+  EXPECT_TRUE(units_may_spell(u("中 华人"), u"zhhr"));
+  EXPECT_FALSE(units_may_spell(u("中华人"), u"rz"));
 }
 
 TEST(MatchUnits, NearSequence) {
