@@ -71,8 +71,10 @@ Status run_desktop_app(ProcessIo& io) {
   StartupOptions& options = context.options;
 
   // Host paths given on the command line become Windows paths here, once.
-  if (options.data_root && !options.data_root->empty() && options.data_root->front() == '/' && io.desktop.fs) {
-    if (auto windows = io.desktop.fs->windows_path_of_host(*options.data_root)) options.data_root = *windows;
+  for (std::optional<std::string>* path : {&options.data_root, &options.report_path}) {
+    if (*path && !(*path)->empty() && (*path)->front() == '/' && io.desktop.fs) {
+      if (auto windows = io.desktop.fs->windows_path_of_host(**path)) *path = *windows;
+    }
   }
 
   if (!options.fixture) {
@@ -91,9 +93,7 @@ Status run_desktop_app(ProcessIo& io) {
   if (options.width) context.window.width = *options.width;
   if (options.height) context.window.height = *options.height;
 
-  if (options.fixture && options.inspect) {
-    return fail(Error::other("The design preview is not built yet."));
-  }
+  if (options.fixture) return fail(Error::other("The design preview is not built yet."));
 
   record_startup_phase("native_host.open");
   if (!options.fixture) {
