@@ -90,6 +90,11 @@ Error storage_error_to_core(std::string_view text) {
   return Error::core_storage(std::string(text));
 }
 
+Error storage_error_to_core(Error error) {
+  if (error.kind != ErrorKind::CoreStorage) return error;
+  return storage_error_to_core(error.message);
+}
+
 void insert_child_id(std::vector<std::string>& children, std::string_view id, std::int32_t position) {
   if (std::find(children.begin(), children.end(), id) != children.end()) return;
   if (position < 0) {

@@ -40,15 +40,15 @@ bool same_content_hash(const ClipRecord& a, const ClipRecord& b) {
 
 }  // namespace
 
-std::expected<std::string, std::string> compute_image_identity(std::span<const std::uint8_t> bytes) {
+Result<std::string> compute_image_identity(std::span<const std::uint8_t> bytes) {
   auto inspected = inspect_sync_image(bytes);
-  if (!inspected) return std::unexpected(inspected.error());
+  if (!inspected) return fail(inspected.error());
   if (inspected->mime_type != "image/png" || !is_plain_png(bytes)) {
     return std::string(kByteIdentityPrefix) + sha256_hex(bytes);
   }
   // The format is known: decode as PNG without guessing again.
   auto decoded = image::decode_png(bytes, {.max_pixels = UINT64_MAX, .max_bytes = kSyncImageDecodeBytes});
-  if (!decoded) return std::unexpected(decoded.error().message);
+  if (!decoded) return fail(decoded.error());
   Sha256Hasher hasher;
   append_le32(hasher, decoded->width);
   append_le32(hasher, decoded->height);

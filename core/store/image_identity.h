@@ -39,7 +39,7 @@ inline constexpr std::size_t kImageCandidateWindow = 20;
 // endian) and the RGBA pixels of a plain PNG; "image-bytes-v1:" and the
 // SHA-256 of the bytes of any other accepted picture; or the refusal of the
 // sync image check or the decoder's text. Touches neither store nor files.
-std::expected<std::string, std::string> compute_image_identity(std::span<const std::uint8_t> bytes);
+Result<std::string> compute_image_identity(std::span<const std::uint8_t> bytes);
 
 // A pixel identity in lower case; nothing for any other text.
 std::optional<std::string> normalize_pixel_identity(std::string_view text);

@@ -46,15 +46,14 @@ Result<std::optional<ClipRecord>> import_under_lock(HistoryStore& store, std::st
 
 }  // namespace
 
-std::expected<void, std::string> import_lan_history_item(const SharedHistoryStore& store,
-                                                         const HistoryChangeAnnouncer& announcer,
-                                                         std::string_view message_id, ClipRecord record) {
+Status import_lan_history_item(const SharedHistoryStore& store, const HistoryChangeAnnouncer& announcer,
+                               std::string_view message_id, ClipRecord record) {
   Result<std::optional<ClipRecord>> imported;
   {
     auto locked = store.lock();
     imported = import_under_lock(*locked, message_id, std::move(record));
   }
-  if (!imported) return std::unexpected(imported.error().to_string());
+  if (!imported) return fail(imported.error());
   if (!*imported) return {};
   const ClipRecord stored[] = {std::move(**imported)};
   announcer.notify_host_event("clipChanged",

@@ -20,7 +20,7 @@ namespace {
 
 const NewerLayoutHandle& handle_of(const HistoryStore& store) { return *store.newer_layout; }
 
-std::unexpected<Error> layer_fail(std::string_view text) { return fail(storage_error_to_core(text)); }
+std::unexpected<Error> layer_fail(Error error) { return fail(storage_error_to_core(std::move(error))); }
 
 const Clock& clock_of(const HistoryStore& store) { return *store.clock; }
 
@@ -33,7 +33,7 @@ std::optional<std::string_view> source_scope(std::string_view table) {
 
 // The row that stores a new favourite: its record form, and the tree and
 // icon columns that only favourites have.
-ItemResult<ItemRow> favor_item_row(const HistoryStore& store, const FavorRecord& favorite) {
+Result<ItemRow> favor_item_row(const HistoryStore& store, const FavorRecord& favorite) {
   auto row = new_item_row(handle_of(store), clip_record_from_favor(favorite, clock_of(store)), kFavoriteScope);
   if (!row) return row;
   if (!favorite.icon.empty()) row->icon_override = favorite.icon;
@@ -103,9 +103,9 @@ Status update_favorite_record(HistoryStore& store, const FavorRecord& favorite, 
 
 Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::span<const std::string> ids) {
   auto deleted_roots = run_in_core_writer_scope(
-      store, WriterHolder::Favorites, [&](SqlConnection& connection) -> ItemResult<std::vector<std::string>> {
+      store, WriterHolder::Favorites, [&](SqlConnection& connection) -> Result<std::vector<std::string>> {
         auto rows = list_item_rows(connection, kFavoriteScope);
-        if (!rows) return std::unexpected(rows.error());
+        if (!rows) return fail(rows.error());
         std::unordered_set<std::string> existing;
         for (const ItemRow& row : *rows) existing.insert(row.id);
 
@@ -129,17 +129,17 @@ Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::
         for (const std::string& id : doomed) {
           auto removed =
               connection.execute("DELETE FROM items WHERE scope='favorite' AND id=?1", {std::string_view(id)});
-          if (!removed) return std::unexpected(removed.error().message);
+          if (!removed) return fail(removed.error());
         }
         for (const ItemRow& row : *rows) {
           if (doomed.contains(row.id) || !row.children) continue;
           ItemRow trimmed = row;
           std::erase_if(*trimmed.children, [&](const std::string& child) { return doomed.contains(child); });
           if (auto updated = update_item_row(connection, row, trimmed); !updated) {
-            return std::unexpected(updated.error());
+            return fail(updated.error());
           }
         }
-        if (auto checked = validate_favorite_graph(connection); !checked) return std::unexpected(checked.error());
+        if (auto checked = validate_favorite_graph(connection); !checked) return fail(checked.error());
         return roots;
       });
   if (!deleted_roots) return layer_fail(deleted_roots.error());
@@ -154,7 +154,7 @@ Status delete_favor_items(HistoryStore& store, std::span<const std::string> ids)
 
 Status check_favorite_graph(HistoryStore& store) {
   auto checked = validate_favorite_graph(store.connection);
-  if (!checked) return fail(Error::core_storage(checked.error()));
+  if (!checked) return fail(checked.error());
   return {};
 }
 
@@ -175,22 +175,22 @@ Status inherit_source_document(HistoryStore& store, std::string_view source_tabl
   const NewerLayoutHandle& handle = handle_of(store);
   const Clock& clock = clock_of(store);
   auto inherited =
-      run_in_core_writer_scope(store, WriterHolder::Favorites, [&](SqlConnection& connection) -> ItemResult<void> {
+      run_in_core_writer_scope(store, WriterHolder::Favorites, [&](SqlConnection& connection) -> Result<void> {
         auto source = get_item_row(connection, *scope, source_id);
-        if (!source) return std::unexpected(source.error());
+        if (!source) return fail(source.error());
         auto target = get_item_row(connection, kFavoriteScope, favorite.id);
-        if (!target) return std::unexpected(target.error());
+        if (!target) return fail(target.error());
         ItemRow copy = *target;
         copy.description = source->description;
         copy.payload_json = source->payload_json;
         copy.source_extensions_json = source->source_extensions_json;
 
         auto source_record = item_row_to_clip_record(handle, *source);
-        if (!source_record) return std::unexpected(source_record.error());
+        if (!source_record) return fail(source_record.error());
         FavorRecord source_favorite;
         if (*scope == kFavoriteScope) {
           auto read = item_row_to_favor_record(handle, *source);
-          if (!read) return std::unexpected(read.error());
+          if (!read) return fail(read.error());
           source_favorite = std::move(*read);
         } else {
           source_favorite = favor_record_from_clip(*source_record, std::nullopt, clock);
@@ -207,10 +207,10 @@ Status inherit_source_document(HistoryStore& store, std::string_view source_tabl
                                  ? std::optional<std::string>(favorite.icon)
                                  : source->icon_override;
         auto identity = item_row_identity(handle, copy);
-        if (!identity) return std::unexpected(identity.error());
+        if (!identity) return fail(identity.error());
         copy.dedupe_key = std::move(*identity);
         auto updated = update_item_row(connection, *target, copy);
-        if (!updated) return std::unexpected(updated.error());
+        if (!updated) return fail(updated.error());
         return {};
       });
   if (!inherited) return layer_fail(inherited.error());

@@ -30,7 +30,7 @@ constexpr std::string_view kIndexTail =
 
 const NewerLayoutHandle& handle_of(const HistoryStore& store) { return *store.newer_layout; }
 
-std::unexpected<Error> layer_fail(std::string_view text) { return fail(storage_error_to_core(text)); }
+std::unexpected<Error> layer_fail(Error error) { return fail(storage_error_to_core(std::move(error))); }
 
 // The text a filter sees: none for NULL, empty for bytes that are not UTF-8.
 std::optional<std::string_view> filter_text(const SqlStatement& statement, int column) {
@@ -118,7 +118,7 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
     auto kind_text = statement->text_view(1);
     if (!kind_text) return fail(kind_text.error());
     auto kind = parse_core_item_type(*kind_text);
-    if (!kind) return layer_fail(kind.error().message);
+    if (!kind) return layer_fail(kind.error());
     auto pinned = statement->boolean(2);
     if (!pinned) return fail(pinned.error());
 
@@ -165,7 +165,7 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
   for (const std::string& id : ids) {
     auto record = get_history_item(handle_of(store), store.connection, id);
     if (!record) {
-      if (record.error().starts_with("NOT_FOUND:")) continue;
+      if (record.error().message.starts_with("NOT_FOUND:")) continue;
       return layer_fail(record.error());
     }
     records.insert_or_assign(id, std::move(*record));
@@ -228,16 +228,16 @@ Result<UsageValue> record_usage(HistoryStore& store, std::string_view key) {
   } else {
     return fail(Error::core_storage("Unknown usage key cannot be written by a normal repository."));
   }
-  auto recorded = run_in_core_writer_scope(store, holder, [&](SqlConnection& connection) -> ItemResult<ItemUsage> {
+  auto recorded = run_in_core_writer_scope(store, holder, [&](SqlConnection& connection) -> Result<ItemUsage> {
     auto now = format_persisted_time(store.clock->now_utc());
-    if (!now) return std::unexpected(now.error());
+    if (!now) return fail(now.error());
     auto changed = connection.execute(
         "INSERT INTO usage_info(id,last_use_time,usage_count) VALUES(?1,?2,1) ON CONFLICT(id) DO UPDATE SET "
         "last_use_time=excluded.last_use_time,usage_count=usage_info.usage_count+1 WHERE "
         "usage_info.usage_count<2147483647",
         {key, std::string_view(*now)});
-    if (!changed) return std::unexpected(changed.error().message);
-    if (*changed != 1) return std::unexpected(std::string(kUsageLimitMessage));
+    if (!changed) return fail(changed.error());
+    if (*changed != 1) return item_failure(kUsageLimitMessage);
     return read_item_usage(connection, key);
   });
   if (!recorded) return layer_fail(recorded.error());

@@ -11,13 +11,11 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 }  // namespace
 
-ItemResult<void> validate_favorite_graph(SqlConnection& connection) {
+Result<void> validate_favorite_graph(SqlConnection& connection) {
   auto rows = list_item_rows(connection, kFavoriteScope);
-  if (!rows) return std::unexpected(rows.error());
+  if (!rows) return fail(rows.error());
 
   std::unordered_map<std::string_view, std::size_t> index;
   for (std::size_t i = 0; i < rows->size(); ++i) index.emplace((*rows)[i].id, i);
@@ -25,14 +23,14 @@ ItemResult<void> validate_favorite_graph(SqlConnection& connection) {
   for (const ItemRow& row : *rows) {
     if (row.owner_parent_id) {
       auto owner = index.find(*row.owner_parent_id);
-      if (owner == index.end()) return failure("Missing favorite owner.");
-      if ((*rows)[owner->second].kind != "folder") return failure("Favorite owner is not a folder.");
+      if (owner == index.end()) return item_failure("Missing favorite owner.");
+      if ((*rows)[owner->second].kind != "folder") return item_failure("Favorite owner is not a folder.");
     }
     if (row.children) {
       std::unordered_set<std::string_view> seen;
       for (const std::string& child : *row.children) {
         if (!seen.insert(child).second || child == row.id || !index.contains(child)) {
-          return failure("Invalid favorite child reference.");
+          return item_failure("Invalid favorite child reference.");
         }
       }
     }
@@ -65,7 +63,7 @@ ItemResult<void> validate_favorite_graph(SqlConnection& connection) {
       if (--incoming[target] == 0) work.push_back(target);
     }
   }
-  if (visited < rows->size()) return failure("Favorite effective graph contains a cycle.");
+  if (visited < rows->size()) return item_failure("Favorite effective graph contains a cycle.");
   return {};
 }
 

@@ -19,8 +19,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 void set_rich_fields(PayloadObject& payload, const ClipRecord& record) {
   payload_set_optional_text(payload, "text", record.body_text);
   payload_set_optional_text(payload, "html", record.html_data);
@@ -41,7 +39,7 @@ std::string_view im_rich_origin_text(const ClipRecord& record) {
 }
 
 // The payload keys that store a record of each kind.
-ItemResult<PayloadObject> payload_of(const ClipRecord& record) {
+Result<PayloadObject> payload_of(const ClipRecord& record) {
   PayloadObject payload;
   switch (record.kind) {
     case ClipKind::TextClipItem:
@@ -56,7 +54,7 @@ ItemResult<PayloadObject> payload_of(const ClipRecord& record) {
       payload_set_text(payload, "origin", im_rich_origin_text(record));
       break;
     case ClipKind::ImageClipItem:
-      if (!record.image_path) return failure("A new image has no locator.");
+      if (!record.image_path) return item_failure("A new image has no locator.");
       payload_set_text(payload, "sourceLocator", *record.image_path);
       payload_set_text(payload, "locatorBase",
                        is_absolute_image_locator(*record.image_path) ? "absolute" : "image_root");
@@ -86,10 +84,10 @@ ItemResult<PayloadObject> payload_of(const ClipRecord& record) {
 }
 
 // Reads one text key into `out`; a field error fails.
-std::expected<void, std::string> read_text(const PayloadObject& payload, std::string_view key,
+Status read_text(const PayloadObject& payload, std::string_view key,
                                            std::optional<std::string>& out) {
   auto value = payload_optional_text(payload, key);
-  if (!value) return std::unexpected(value.error());
+  if (!value) return fail(value.error());
   out = std::move(*value);
   return {};
 }
@@ -97,19 +95,19 @@ std::expected<void, std::string> read_text(const PayloadObject& payload, std::st
 std::string text_hash(const std::optional<std::string>& text) { return content_hash_text(text::or_empty(text)); }
 
 // The image fields of a record from its payload.
-std::expected<void, std::string> read_image_fields(const NewerLayoutHandle& handle, const PayloadObject& payload,
+Status read_image_fields(const NewerLayoutHandle& handle, const PayloadObject& payload,
                                                    ClipRecord& record) {
   std::optional<std::string> locator;
   if (auto read = read_text(payload, "sourceLocator", locator); !read) return read;
-  if (!locator || locator->empty()) return failure("Image has no source locator.");
+  if (!locator || locator->empty()) return item_failure("Image has no source locator.");
   std::optional<std::string> base_text;
   if (auto read = read_text(payload, "locatorBase", base_text); !read) return read;
-  if (!base_text) return failure("Image locator has no base.");
+  if (!base_text) return item_failure("Image locator has no base.");
   auto base = parse_resource_locator_base(*base_text);
-  if (!base) return std::unexpected(base.error().message);
-  if (handle.fs == nullptr) return failure(resource_code::kRootMissing);
+  if (!base) return fail(base.error());
+  if (handle.fs == nullptr) return item_failure(resource_code::kRootMissing);
   auto context = build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases);
-  if (!context) return std::unexpected(context.error().message);
+  if (!context) return fail(context.error());
   if (auto resolved = resolve_resource_locator(*context, *locator, *base)) record.image_path = path_text(*resolved);
 
   std::optional<std::string> perceptual;
@@ -128,7 +126,7 @@ std::expected<void, std::string> read_image_fields(const NewerLayoutHandle& hand
 }
 
 // The content fields of a record by its kind.
-std::expected<void, std::string> read_content(const NewerLayoutHandle& handle, const PayloadObject& payload,
+Status read_content(const NewerLayoutHandle& handle, const PayloadObject& payload,
                                               ClipRecord& record) {
   switch (record.kind) {
     case ClipKind::TextClipItem:
@@ -147,7 +145,7 @@ std::expected<void, std::string> read_content(const NewerLayoutHandle& handle, c
       return read_image_fields(handle, payload, record);
     case ClipKind::FileClipItem: {
       auto paths = payload_paths(payload);
-      if (!paths) return std::unexpected(paths.error());
+      if (!paths) return fail(paths.error());
       record.file_paths = paths->value_or(std::vector<std::string>());
       record.content_hash = content_hash_files(record.file_paths);
       return {};
@@ -165,8 +163,8 @@ std::expected<void, std::string> read_content(const NewerLayoutHandle& handle, c
     case ClipKind::ActionClipItem: {
       std::optional<std::string> data;
       if (auto read = read_text(payload, "data", data); !read) return read;
-      if (!data) return failure("Action has no serialized payload.");
-      if (auto action = parse_tovrask_action_data(*data); !action) return std::unexpected(action.error().message);
+      if (!data) return item_failure("Action has no serialized payload.");
+      if (auto action = parse_tovrask_action_data(*data); !action) return fail(action.error());
       record.content_hash = content_hash_text(*data);
       record.body_text = std::move(data);
       std::optional<std::string> parameter;
@@ -188,15 +186,15 @@ std::string path_text(std::string_view path) { return text::sanitize_utf8(path);
 
 std::string error_display_text(const Error& error) { return error.message; }
 
-ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipRecord& record, std::string_view scope) {
+Result<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipRecord& record, std::string_view scope) {
   auto payload = payload_of(record);
-  if (!payload) return std::unexpected(payload.error());
+  if (!payload) return fail(payload.error());
   std::string payload_json = payload_object_text(*payload);
 
   std::string identity;
   if (record.kind == ClipKind::ImageClipItem) {
     auto key = item_image_identity(handle, payload_json);
-    if (!key) return std::unexpected(key.error());
+    if (!key) return fail(key.error());
     identity = std::move(*key);
   } else {
     identity = record_identity_key(record);
@@ -215,10 +213,10 @@ ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipReco
   row.dedupe_key = std::move(identity);
   row.source_process = record.source_process_name;
   auto created = format_persisted_time(record.create_time);
-  if (!created) return std::unexpected(created.error());
+  if (!created) return fail(created.error());
   row.created_at = std::move(*created);
   auto updated = format_persisted_time(record.update_time);
-  if (!updated) return std::unexpected(updated.error());
+  if (!updated) return fail(updated.error());
   row.updated_at = std::move(*updated);
   row.sub_index = record.sub_index;
   row.is_pinned = scope == kHistoryScope && record.is_top;
@@ -227,12 +225,12 @@ ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipReco
   return row;
 }
 
-ItemResult<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, const ItemRow& row) {
-  if (row.payload_version != kPayloadVersion) return failure("Unsupported payload version.");
+Result<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, const ItemRow& row) {
+  if (row.payload_version != kPayloadVersion) return item_failure("Unsupported payload version.");
   auto kind = parse_core_item_type(row.kind);
-  if (!kind) return std::unexpected(kind.error().message);
+  if (!kind) return fail(kind.error());
   auto payload = parse_payload_object(row.payload_json);
-  if (!payload) return std::unexpected(payload.error());
+  if (!payload) return fail(payload.error());
 
   ClipRecord record =
       new_clip_record_base(row.source_process, handle.clock != nullptr ? *handle.clock : system_clock());
@@ -242,28 +240,28 @@ ItemResult<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, 
   record.title = row.title;
   if (*kind == ClipKind::LinkClipItem) {
     std::optional<std::string> source_title;
-    if (auto read = read_text(*payload, "sourceTitle", source_title); !read) return std::unexpected(read.error());
+    if (auto read = read_text(*payload, "sourceTitle", source_title); !read) return fail(read.error());
     if (!row.title) record.title = std::move(source_title);
   }
   record.description = row.description;
   record.is_top = row.is_pinned;
   record.sub_index = row.sub_index;
   auto created = parse_persisted_time(row.created_at);
-  if (!created) return std::unexpected(created.error());
+  if (!created) return fail(created.error());
   record.create_time = *created;
   auto updated = parse_persisted_time(row.updated_at);
-  if (!updated) return std::unexpected(updated.error());
+  if (!updated) return fail(updated.error());
   record.update_time = *updated;
 
-  if (auto read = read_content(handle, *payload, record); !read) return std::unexpected(read.error());
+  if (auto read = read_content(handle, *payload, record); !read) return fail(read.error());
   return record;
 }
 
-ItemResult<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle, const ItemRow& row) {
+Result<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle, const ItemRow& row) {
   auto record = item_row_to_clip_record(handle, row);
-  if (!record) return std::unexpected(record.error());
+  if (!record) return fail(record.error());
   auto payload = parse_payload_object(row.payload_json);
-  if (!payload) return std::unexpected(payload.error());
+  if (!payload) return fail(payload.error());
 
   const Clock& clock = handle.clock != nullptr ? *handle.clock : system_clock();
   FavorRecord favorite = favor_record_from_clip(*record, row.owner_parent_id, clock);
@@ -275,7 +273,7 @@ ItemResult<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle
     favorite.icon = *row.icon_override;
   } else {
     std::optional<std::string> source_icon;
-    if (auto read = read_text(*payload, "sourceIcon", source_icon); !read) return std::unexpected(read.error());
+    if (auto read = read_text(*payload, "sourceIcon", source_icon); !read) return fail(read.error());
     favorite.icon = source_icon.value_or(std::string());
   }
   favorite.children = row.children.value_or(std::vector<std::string>());

@@ -15,8 +15,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 }  // namespace
 
 std::string identity_path_key(std::string_view text) {
@@ -31,12 +29,12 @@ std::string identity_path_key(std::string_view text) {
   return text::ascii_lower(key);
 }
 
-ItemResult<std::string> item_image_identity(const NewerLayoutHandle& handle, std::string_view payload_json) {
+Result<std::string> item_image_identity(const NewerLayoutHandle& handle, std::string_view payload_json) {
   auto payload = parse_payload_object(payload_json);
-  if (!payload) return std::unexpected(payload.error());
+  if (!payload) return fail(payload.error());
 
   auto perceptual = payload_optional_text(*payload, "perceptualHash");
-  if (!perceptual) return std::unexpected(perceptual.error());
+  if (!perceptual) return fail(perceptual.error());
   if (*perceptual) {
     const std::string_view trimmed = text::trim(**perceptual);
     if (!trimmed.empty()) return "image:phash:" + std::string(trimmed);
@@ -44,27 +42,27 @@ ItemResult<std::string> item_image_identity(const NewerLayoutHandle& handle, std
 
   for (std::string_view key : {"sourceContentHash", "sourceHash", "sourceMd5"}) {
     auto hash = payload_optional_text(*payload, key);
-    if (!hash) return std::unexpected(hash.error());
+    if (!hash) return fail(hash.error());
     if (!*hash) continue;
     if (!(*hash)->empty()) return "image:hash:" + std::string(text::trim(**hash));
     break;  // the first present key decides, even when it is empty
   }
 
   auto locator = payload_optional_text(*payload, "sourceLocator");
-  if (!locator) return std::unexpected(locator.error());
-  if (!*locator || (*locator)->empty()) return failure("Image has no source locator.");
+  if (!locator) return fail(locator.error());
+  if (!*locator || (*locator)->empty()) return item_failure("Image has no source locator.");
   auto base_text = payload_optional_text(*payload, "locatorBase");
-  if (!base_text) return std::unexpected(base_text.error());
-  if (!*base_text) return failure("Image locator has no base.");
+  if (!base_text) return fail(base_text.error());
+  if (!*base_text) return item_failure("Image locator has no base.");
   auto base = parse_resource_locator_base(**base_text);
-  if (!base) return std::unexpected(base.error().message);
-  if (handle.fs == nullptr) return failure(resource_code::kRootMissing);
+  if (!base) return fail(base.error());
+  if (handle.fs == nullptr) return item_failure(resource_code::kRootMissing);
   auto context = build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases);
-  if (!context) return std::unexpected(context.error().message);
+  if (!context) return fail(context.error());
 
   if (auto resolved = resolve_resource_locator(*context, **locator, *base)) {
     auto rest = strip_resource_prefix(*resolved, context->selected_root);
-    if (!rest) return failure("Resolved image identity escaped its selected root.");
+    if (!rest) return item_failure("Resolved image identity escaped its selected root.");
     return "image:path:data_root:" + identity_path_key(path_text(*rest));
   }
   std::string taken = **locator;
@@ -74,10 +72,10 @@ ItemResult<std::string> item_image_identity(const NewerLayoutHandle& handle, std
   return "image:path:unresolved:" + **base_text + ":" + identity_path_key(taken);
 }
 
-ItemResult<std::string> item_row_identity(const NewerLayoutHandle& handle, const ItemRow& row) {
+Result<std::string> item_row_identity(const NewerLayoutHandle& handle, const ItemRow& row) {
   if (row.kind == "image") return item_image_identity(handle, row.payload_json);
   auto record = item_row_to_clip_record(handle, row);
-  if (!record) return std::unexpected(record.error());
+  if (!record) return fail(record.error());
   return record_identity_key(*record);
 }
 

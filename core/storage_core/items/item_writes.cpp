@@ -15,8 +15,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 constexpr std::string_view kInsertItemSql =
     "INSERT INTO items(scope,id,kind,title,icon_override,description,payload_version,payload_json,"
     "source_extensions_json,dedupe_key,source_process,created_at,updated_at,sub_index,is_pinned,revision,"
@@ -46,23 +44,23 @@ void apply_title(ItemRow& row, const TitlePatch& patch, const std::optional<std:
 // Steps shared by both edit commands once the payload and the columns are
 // set: a new identity key when the content changed, proof that the row reads
 // back, and the guarded update.
-ItemResult<void> finish_edit(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& current,
+Result<void> finish_edit(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& current,
                              ItemRow& new_row) {
   if (new_row.payload_json != current.payload_json || (new_row.kind == "link" && new_row.title != current.title)) {
     auto identity = item_row_identity(handle, new_row);
-    if (!identity) return std::unexpected(identity.error());
+    if (!identity) return fail(identity.error());
     new_row.dedupe_key = std::move(*identity);
   }
-  if (auto readable = item_row_to_clip_record(handle, new_row); !readable) return std::unexpected(readable.error());
+  if (auto readable = item_row_to_clip_record(handle, new_row); !readable) return fail(readable.error());
   auto updated = update_item_row(connection, current, new_row);
-  if (!updated) return std::unexpected(updated.error());
+  if (!updated) return fail(updated.error());
   return {};
 }
 
 }  // namespace
 
-ItemResult<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row) {
-  if (auto readable = item_row_to_clip_record(handle, row); !readable) return std::unexpected(readable.error());
+Result<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row) {
+  if (auto readable = item_row_to_clip_record(handle, row); !readable) return fail(readable.error());
   const std::optional<std::string> children = children_column(row.children);
   const SqlParam params[] = {
       std::string_view(row.scope),
@@ -86,12 +84,12 @@ ItemResult<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection&
       sql_text_or_null(row.source_history_id),
   };
   if (auto inserted = connection.execute(kInsertItemSql, params); !inserted) {
-    return std::unexpected(inserted.error().message);
+    return fail(inserted.error());
   }
   return {};
 }
 
-ItemResult<bool> update_item_row(SqlConnection& connection, const ItemRow& current, const ItemRow& new_row) {
+Result<bool> update_item_row(SqlConnection& connection, const ItemRow& current, const ItemRow& new_row) {
   // Texts bound below must live until the statement has run.
   std::string children_text;
   std::string revision;
@@ -135,22 +133,22 @@ ItemResult<bool> update_item_row(SqlConnection& connection, const ItemRow& curre
   params.push_back(std::string_view(current.revision));
   const std::string sql = "UPDATE items SET " + assignments + " WHERE scope=? AND id=? AND revision=?";
   auto changed = connection.execute(sql, params);
-  if (!changed) return std::unexpected(changed.error().message);
-  if (*changed != 1) return failure(kRevisionMovedMessage);
+  if (!changed) return fail(changed.error());
+  if (*changed != 1) return item_failure(kRevisionMovedMessage);
   return true;
 }
 
-ItemResult<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                      const ClipRecord& requested, const TitlePatch& title) {
   return run_in_core_writer_scope(
-      *handle.writer_scope, connection, WriterHolder::HistoryItems, [&](SqlConnection& scoped) -> ItemResult<void> {
+      *handle.writer_scope, connection, WriterHolder::HistoryItems, [&](SqlConnection& scoped) -> Result<void> {
         auto row = get_item_row(scoped, kHistoryScope, requested.id);
-        if (!row) return std::unexpected(row.error());
-        if (requested.storage_revision != row->revision) return failure(kStaleRevisionMessage);
+        if (!row) return fail(row.error());
+        if (requested.storage_revision != row->revision) return item_failure(kStaleRevisionMessage);
         auto current = item_row_to_clip_record(handle, *row);
-        if (!current) return std::unexpected(current.error());
+        if (!current) return fail(current.error());
         if (requested.source_process_name != current->source_process_name) {
-          return failure("Capture provenance is immutable.");
+          return item_failure("Capture provenance is immutable.");
         }
         ItemRow new_row = *row;
         if (auto edited = apply_record_edit_to_payload(row->payload_json, new_row, *current, requested); !edited) {
@@ -161,35 +159,35 @@ ItemResult<void> update_history_item(const NewerLayoutHandle& handle, SqlConnect
         new_row.is_pinned = requested.is_top;
         new_row.sub_index = requested.sub_index;
         auto created = format_persisted_time(requested.create_time);
-        if (!created) return std::unexpected(created.error());
+        if (!created) return fail(created.error());
         new_row.created_at = std::move(*created);
         auto updated = format_persisted_time(requested.update_time);
-        if (!updated) return std::unexpected(updated.error());
+        if (!updated) return fail(updated.error());
         new_row.updated_at = std::move(*updated);
         return finish_edit(handle, scoped, *row, new_row);
       });
 }
 
-ItemResult<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                       const FavorRecord& requested, const TitlePatch& name) {
   const bool outside_transaction = connection.is_autocommit();
   return run_in_core_writer_scope(
-      *handle.writer_scope, connection, WriterHolder::Favorites, [&](SqlConnection& scoped) -> ItemResult<void> {
+      *handle.writer_scope, connection, WriterHolder::Favorites, [&](SqlConnection& scoped) -> Result<void> {
         auto row = get_item_row(scoped, kFavoriteScope, requested.id);
-        if (!row) return std::unexpected(row.error());
-        if (requested.storage_revision != row->revision) return failure(kStaleRevisionMessage);
+        if (!row) return fail(row.error());
+        if (requested.storage_revision != row->revision) return item_failure(kStaleRevisionMessage);
         auto current = item_row_to_favor_record(handle, *row);
-        if (!current) return std::unexpected(current.error());
+        if (!current) return fail(current.error());
         if (requested.source_process_name != current->source_process_name ||
             requested.source_clip_id != current->source_clip_id) {
-          return failure("Capture provenance is immutable.");
+          return item_failure("Capture provenance is immutable.");
         }
         if (requested.is_folder != current->is_folder) {
-          return failure("Folder conversion requires an explicit conversion command.");
+          return item_failure("Folder conversion requires an explicit conversion command.");
         }
         ItemRow new_row = *row;
         if (row->kind == "image" && requested.image_path != current->image_path) {
-          return failure("A favorite image replacement requires a typed image command with hashes.");
+          return item_failure("A favorite image replacement requires a typed image command with hashes.");
         }
         const Clock& clock = clock_of(handle);
         if (auto edited =
@@ -208,7 +206,7 @@ ItemResult<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnec
         }
         new_row.sub_index = requested.sub_index;
         auto updated = format_persisted_time(requested.update_time);
-        if (!updated) return std::unexpected(updated.error());
+        if (!updated) return fail(updated.error());
         new_row.updated_at = std::move(*updated);
         if (auto finished = finish_edit(handle, scoped, *row, new_row); !finished) return finished;
         if (outside_transaction) return validate_favorite_graph(scoped);
@@ -216,15 +214,15 @@ ItemResult<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnec
       });
 }
 
-ItemResult<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConnection& connection,
                                            std::string_view scope, std::span<const std::string> ids) {
   const WriterHolder holder = scope == kHistoryScope ? WriterHolder::HistoryItems : WriterHolder::Favorites;
   return run_in_core_writer_scope(
-      *handle.writer_scope, connection, holder, [&](SqlConnection& scoped) -> ItemResult<std::uint64_t> {
+      *handle.writer_scope, connection, holder, [&](SqlConnection& scoped) -> Result<std::uint64_t> {
         std::uint64_t total = 0;
         for (const std::string& id : ids) {
           auto deleted = scoped.execute("DELETE FROM items WHERE scope=?1 AND id=?2", {scope, std::string_view(id)});
-          if (!deleted) return std::unexpected(deleted.error().message);
+          if (!deleted) return fail(deleted.error());
           total += *deleted;
         }
         return total;
