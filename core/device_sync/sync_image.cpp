@@ -105,9 +105,8 @@ Result<SyncImage> inspect_sync_image(std::span<const std::uint8_t> bytes) {
   const bool within_standard = size && std::uint64_t{size->width} * size->height <= standard.max_pixels &&
                                std::uint64_t{size->width} * size->height * 4 <= standard.max_bytes;
   if (!within_standard) {
-    auto decoded = decode_as(*format, bytes, standard);
-    if (!decoded) return fail(decoded.error());
-    size = PictureSize{decoded->width, decoded->height};
+    VANTRELL_ASSIGN_OR_RETURN(auto decoded, decode_as(*format, bytes, standard));
+    size = PictureSize{decoded.width, decoded.height};
   }
 
   if (size->width == 0 || size->height == 0 || std::uint64_t{size->width} * size->height > kSyncImageMaxPixels) {

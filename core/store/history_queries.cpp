@@ -27,7 +27,7 @@ Result<std::unordered_map<std::string, UsageRow>> load_clip_usage(HistoryStore& 
       prepare_store_statement(store, "SELECT id, last_use_time, usage_count FROM usage_info WHERE id GLOB ?1");
   if (!statement) return fail(statement.error());
   const std::string pattern = std::string(kClipUsagePrefix) + "*";
-  if (auto bound = statement->bind({std::string_view(pattern)}); !bound) return fail(bound.error());
+  VANTRELL_TRY(statement->bind({std::string_view(pattern)}));
   std::unordered_map<std::string, UsageRow> usage;
   for (;;) {
     auto row = statement->step();
@@ -85,14 +85,12 @@ constexpr std::string_view kWindowSql =
     "ORDER BY c.is_top DESC, c.create_time DESC, c.order_row ASC";
 
 Result<std::size_t> count_history_rows(HistoryStore& store) {
-  auto statement = prepare_store_statement(store, "SELECT count(*) FROM clip_item");
-  if (!statement) return fail(statement.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, "SELECT count(*) FROM clip_item"));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  auto count = statement->int64(0);
-  if (!count) return fail(count.error());
-  return static_cast<std::size_t>(std::max<std::int64_t>(*count, 0));
+  VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(0));
+  return static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
 }
 
 }  // namespace
@@ -113,11 +111,10 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
       if (*record) records.push_back(std::move(**record));
     }
   }
-  auto usage = load_clip_usage(store);
-  if (!usage) return fail(usage.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, load_clip_usage(store));
   for (ClipRecord& record : records) {
-    auto found = usage->find(record.id);
-    if (found == usage->end()) continue;
+    auto found = usage.find(record.id);
+    if (found == usage.end()) continue;
     record.last_access = found->second.last_use;
     record.usage_count = found->second.count;
   }
@@ -161,10 +158,9 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
   if (!filter.passes) {
     // Every row is kept: room for all of them at once spares the copies of a
     // growing list. The count comes from the smallest index, not the table.
-    auto rows = count_history_rows(store);
-    if (!rows) return fail(rows.error());
-    entries.reserve(*rows);
-    keys.reserve(*rows);
+    VANTRELL_ASSIGN_OR_RETURN(auto rows, count_history_rows(store));
+    entries.reserve(rows);
+    keys.reserve(rows);
   }
   for (;;) {
     auto row = statement->step();
@@ -265,7 +261,7 @@ Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std:
   const std::int32_t limit = std::clamp<std::int32_t>(n, 3, 50);
   auto statement = prepare_store_statement(store, kWindowSql);
   if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({std::int64_t{limit - 1}}); !bound) return fail(bound.error());
+  VANTRELL_TRY(statement->bind({std::int64_t{limit - 1}}));
   std::vector<ClipRecord> records;
   for (;;) {
     auto row = statement->step();

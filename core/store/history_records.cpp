@@ -28,38 +28,35 @@ Result<std::string> insert_clip_record(HistoryStore& store, const ClipRecord& re
   if (store.newer_layout) return newer_layout::insert_clip_record(store, record);
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
-  if (auto inserted = execute_in_writer_scope(store, kInsertClipSql, params); !inserted) return fail(inserted.error());
+  VANTRELL_TRY(execute_in_writer_scope(store, kInsertClipSql, params));
   return record.id;
 }
 
 Status insert_clip_records(HistoryStore& store, const std::vector<ClipRecord>& records) {
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   for (const ClipRecord& record : records) {
-    if (auto inserted = insert_clip_record(store, record); !inserted) return fail(inserted.error());
+    VANTRELL_TRY(insert_clip_record(store, record));
   }
-  return transaction->commit();
+  return transaction.commit();
 }
 
 Result<ClipRecord> get_clip_record(HistoryStore& store, std::string_view id) {
   if (store.newer_layout) return newer_layout::get_clip_record(store, id);
-  auto statement = prepare_store_statement(store, "SELECT extra_json FROM clip_item WHERE id = ?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT extra_json FROM clip_item WHERE id = ?1"));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(Error::not_found(std::string(id)));
-  auto document = statement->text(0);
-  if (!document) return fail(document.error());
-  auto record = clip_record_from_json(*document);
+  VANTRELL_ASSIGN_OR_RETURN(auto document, statement.text(0));
+  auto record = clip_record_from_json(document);
   if (!record) return fail(record.error());
-  *statement = SqlStatement();
+  statement = SqlStatement();
 
-  auto usage = read_usage(store, clip_usage_key(id));
-  if (!usage) return fail(usage.error());
-  if (usage->last_use || usage->count > 0) {
-    record->last_access = usage->last_use;
-    record->usage_count = usage->count;
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, read_usage(store, clip_usage_key(id)));
+  if (usage.last_use || usage.count > 0) {
+    record->last_access = usage.last_use;
+    record->usage_count = usage.count;
   }
   return record;
 }
@@ -69,7 +66,7 @@ Result<std::vector<ClipRecord>> latest_clip_records(HistoryStore& store) {
   auto statement =
       prepare_store_statement(store, "SELECT extra_json, id FROM clip_item ORDER BY create_time DESC LIMIT ?1");
   if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({kLatestQueryRows}); !bound) return fail(bound.error());
+  VANTRELL_TRY(statement->bind({kLatestQueryRows}));
   std::vector<ClipRecord> records;
   for (;;) {
     auto row = statement->step();

@@ -30,48 +30,45 @@ Result<std::vector<std::string>> read_payloads(SqlStatement& statement) {
 }  // namespace
 
 Result<bool> lan_message_exists(HistoryStore& store, std::string_view id) {
-  auto statement = prepare_store_statement(store, "SELECT COUNT(1) FROM lan_message WHERE id=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT COUNT(1) FROM lan_message WHERE id=?1"));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  auto count = statement->int64(0);
-  if (!count) return fail(count.error());
-  return *count > 0;
+  VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(0));
+  return count > 0;
 }
 
 Status insert_lan_message(HistoryStore& store, std::string_view id, std::string_view conversation_id,
                           std::string_view payload) {
-  auto inserted = execute_in_writer_scope(
+  VANTRELL_TRY(execute_in_writer_scope(
       store, "INSERT INTO lan_message(id, conversation_id, payload, created_at) VALUES(?1,?2,?3,?4)",
-      {id, conversation_id, payload, store.clock->now_unix_ms()});
-  if (!inserted) return fail(inserted.error());
+      {id, conversation_id, payload, store.clock->now_unix_ms()}));
   return {};
 }
 
 Result<std::optional<std::string>> lan_message_payload(HistoryStore& store, std::string_view id) {
-  auto statement = prepare_store_statement(store, "SELECT payload FROM lan_message WHERE id=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT payload FROM lan_message WHERE id=?1"));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  return statement->optional_text(0);
+  return statement.optional_text(0);
 }
 
 Status update_lan_message_payload(HistoryStore& store, std::string_view id, std::string_view payload) {
-  auto updated = execute_in_writer_scope(store, "UPDATE lan_message SET payload=?2 WHERE id=?1", {id, payload});
-  if (!updated) return fail(updated.error());
+  VANTRELL_TRY(execute_in_writer_scope(store, "UPDATE lan_message SET payload=?2 WHERE id=?1", {id, payload}));
   return {};
 }
 
 Result<std::vector<std::string>> list_conversation_messages(HistoryStore& store, std::string_view conversation_id) {
-  auto statement = prepare_store_statement(
-      store, "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY created_at ASC");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({conversation_id}); !bound) return fail(bound.error());
-  return read_payloads(*statement);
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement, prepare_store_statement(
+                          store, "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY created_at ASC"));
+  VANTRELL_TRY(statement.bind({conversation_id}));
+  return read_payloads(statement);
 }
 
 Result<std::vector<json::Value>> latest_conversation_messages(HistoryStore& store, std::string_view conversation_id,
@@ -111,9 +108,9 @@ Result<std::vector<std::string>> list_auxiliary_payloads(HistoryStore& store, st
   if (std::find(kAuxiliaryTables.begin(), kAuxiliaryTables.end(), table) == kAuxiliaryTables.end()) {
     return fail(Error::core_storage("Unknown auxiliary JSON domain."));
   }
-  auto statement = prepare_store_statement(store, "SELECT payload FROM " + std::string(table));
-  if (!statement) return fail(statement.error());
-  return read_payloads(*statement);
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT payload FROM " + std::string(table)));
+  return read_payloads(statement);
 }
 
 }  // namespace vantrell

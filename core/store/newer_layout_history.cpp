@@ -174,9 +174,8 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
 }
 
 Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std::int32_t n) {
-  auto records = newer_layout::load_history_records(store);
-  if (!records) return fail(records.error());
-  return select_history_window(*records, std::clamp<std::int32_t>(n, 3, 50));
+  VANTRELL_ASSIGN_OR_RETURN(auto records, newer_layout::load_history_records(store));
+  return select_history_window(records, std::clamp<std::int32_t>(n, 3, 50));
 }
 
 Status update_history_record(HistoryStore& store, const ClipRecord& record, const TextPatch& title) {
@@ -187,9 +186,8 @@ Status update_history_record(HistoryStore& store, const ClipRecord& record, cons
 
 Status delete_clip_record_checked(HistoryStore& store, std::string_view id) {
   const std::string ids[] = {std::string(id)};
-  auto deleted = newer_layout::delete_clip_records(store, ids);
-  if (!deleted) return fail(deleted.error());
-  if (*deleted != 1) return fail(Error::not_found(std::string(id)));
+  VANTRELL_ASSIGN_OR_RETURN(auto deleted, newer_layout::delete_clip_records(store, ids));
+  if (deleted != 1) return fail(Error::not_found(std::string(id)));
   return {};
 }
 
@@ -200,17 +198,16 @@ Result<std::uint64_t> delete_clip_records(HistoryStore& store, std::span<const s
 }
 
 Result<HistoryCounts> count_history_items(HistoryStore& store) {
-  auto statement = store.connection.prepare(
-      "SELECT COALESCE(sum(is_pinned=0),0),COALESCE(sum(is_pinned=1),0) FROM items WHERE scope='history'");
-  if (!statement) return fail(statement.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      store.connection.prepare(
+          "SELECT COALESCE(sum(is_pinned=0),0),COALESCE(sum(is_pinned=1),0) FROM items WHERE scope='history'"));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  auto unpinned = statement->int32(0);
-  if (!unpinned) return fail(unpinned.error());
-  auto pinned = statement->int32(1);
-  if (!pinned) return fail(pinned.error());
-  return HistoryCounts{*unpinned, *pinned};
+  VANTRELL_ASSIGN_OR_RETURN(auto unpinned, statement.int32(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto pinned, statement.int32(1));
+  return HistoryCounts{unpinned, pinned};
 }
 
 Result<UsageValue> read_usage(HistoryStore& store, std::string_view key) {
@@ -229,15 +226,15 @@ Result<UsageValue> record_usage(HistoryStore& store, std::string_view key) {
     return fail(Error::core_storage("Unknown usage key cannot be written by a normal repository."));
   }
   auto recorded = run_in_core_writer_scope(store, holder, [&](SqlConnection& connection) -> Result<ItemUsage> {
-    auto now = format_persisted_time(store.clock->now_utc());
-    if (!now) return fail(now.error());
-    auto changed = connection.execute(
-        "INSERT INTO usage_info(id,last_use_time,usage_count) VALUES(?1,?2,1) ON CONFLICT(id) DO UPDATE SET "
-        "last_use_time=excluded.last_use_time,usage_count=usage_info.usage_count+1 WHERE "
-        "usage_info.usage_count<2147483647",
-        {key, std::string_view(*now)});
-    if (!changed) return fail(changed.error());
-    if (*changed != 1) return item_failure(kUsageLimitMessage);
+    VANTRELL_ASSIGN_OR_RETURN(auto now, format_persisted_time(store.clock->now_utc()));
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto changed,
+        connection.execute(
+            "INSERT INTO usage_info(id,last_use_time,usage_count) VALUES(?1,?2,1) ON CONFLICT(id) DO UPDATE SET "
+            "last_use_time=excluded.last_use_time,usage_count=usage_info.usage_count+1 WHERE "
+            "usage_info.usage_count<2147483647",
+            {key, std::string_view(now)}));
+    if (changed != 1) return item_failure(kUsageLimitMessage);
     return read_item_usage(connection, key);
   });
   if (!recorded) return layer_fail(recorded.error());

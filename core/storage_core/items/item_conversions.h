@@ -9,8 +9,7 @@
 #include "core/storage_core/items/item_row.h"
 #include "core/storage_core/items/newer_layout_handle.h"
 
-// Conversions between item rows and the shared records. Nothing here writes;
-// a failure is one error text.
+// Conversions between item rows and the shared records. Nothing here writes.
 namespace vantrell {
 
 // The row that stores `record` in `scope`: the kind's payload (compact, keys

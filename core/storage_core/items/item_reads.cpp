@@ -45,10 +45,9 @@ Result<std::vector<ItemRow>> read_rows(SqlStatement& statement) {
 
 Result<ItemRow> item_row_from_sql(const SqlStatement& statement) {
   ItemRow row;
-  auto children = statement.optional_text(18);
-  if (!children) return fail(children.error());
-  if (*children) {
-    auto ids = json::from_text<std::vector<std::string>>(**children);
+  VANTRELL_ASSIGN_OR_RETURN(auto children, statement.optional_text(18));
+  if (children) {
+    auto ids = json::from_text<std::vector<std::string>>(*children);
     if (!ids) return item_failure("conversion failure in column 18 (children_json): " + ids.error().message);
     row.children = std::move(*ids);
   }
@@ -76,76 +75,67 @@ Result<ItemRow> item_row_from_sql(const SqlStatement& statement) {
 }
 
 Result<ItemRow> get_item_row(SqlConnection& connection, std::string_view scope, std::string_view id) {
-  auto statement = connection.prepare(select_items("WHERE scope=?1 AND id=?2"));
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({scope, id}); !bound) return fail(bound.error());
-  auto stepped = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, connection.prepare(select_items("WHERE scope=?1 AND id=?2")));
+  VANTRELL_TRY(statement.bind({scope, id}));
+  auto stepped = statement.step();
   if (!stepped) return fail(stepped.error());
   if (!*stepped) return item_failure("NOT_FOUND:" + std::string(id));
-  return item_row_from_sql(*statement);
+  return item_row_from_sql(statement);
 }
 
 Result<std::vector<ItemRow>> list_item_rows(SqlConnection& connection, std::string_view scope) {
   std::string tail = "WHERE scope=?1 ORDER BY ";
   tail += scope == kHistoryScope ? kHistoryOrder : kFavoriteOrder;
-  auto statement = connection.prepare(select_items(tail));
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({scope}); !bound) return fail(bound.error());
-  return read_rows(*statement);
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, connection.prepare(select_items(tail)));
+  VANTRELL_TRY(statement.bind({scope}));
+  return read_rows(statement);
 }
 
 Result<std::vector<ClipRecord>> latest_history_items(const NewerLayoutHandle& handle, SqlConnection& connection,
                                                          std::int64_t n) {
-  auto statement =
-      connection.prepare(select_items("WHERE scope='history' ORDER BY created_at DESC,sub_index ASC,seq ASC LIMIT ?1"));
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({n}); !bound) return fail(bound.error());
-  auto rows = read_rows(*statement);
-  if (!rows) return fail(rows.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            connection.prepare(select_items(
+                                "WHERE scope='history' ORDER BY created_at DESC,sub_index ASC,seq ASC LIMIT ?1")));
+  VANTRELL_TRY(statement.bind({n}));
+  VANTRELL_ASSIGN_OR_RETURN(auto rows, read_rows(statement));
   std::vector<ClipRecord> records;
-  records.reserve(rows->size());
-  for (const ItemRow& row : *rows) {
-    auto record = item_row_to_clip_record(handle, row);
-    if (!record) return fail(record.error());
-    records.push_back(std::move(*record));
+  records.reserve(rows.size());
+  for (const ItemRow& row : rows) {
+    VANTRELL_ASSIGN_OR_RETURN(auto record, item_row_to_clip_record(handle, row));
+    records.push_back(std::move(record));
   }
   return records;
 }
 
 Result<ClipRecord> get_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                         std::string_view id) {
-  auto row = get_item_row(connection, kHistoryScope, id);
-  if (!row) return fail(row.error());
-  auto record = item_row_to_clip_record(handle, *row);
+  VANTRELL_ASSIGN_OR_RETURN(auto row, get_item_row(connection, kHistoryScope, id));
+  auto record = item_row_to_clip_record(handle, row);
   if (!record) return fail(record.error());
-  auto usage = read_item_usage(connection, "clip_item_" + std::string(id));
-  if (!usage) return fail(usage.error());
-  record->last_access = usage->last_use;
-  record->usage_count = usage->count;
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, read_item_usage(connection, "clip_item_" + std::string(id)));
+  record->last_access = usage.last_use;
+  record->usage_count = usage.count;
   return record;
 }
 
 Result<ItemUsage> read_item_usage(SqlConnection& connection, std::string_view key) {
-  auto statement = connection.prepare("SELECT last_use_time,usage_count FROM usage_info WHERE id=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({key}); !bound) return fail(bound.error());
-  auto stepped = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            connection.prepare("SELECT last_use_time,usage_count FROM usage_info WHERE id=?1"));
+  VANTRELL_TRY(statement.bind({key}));
+  auto stepped = statement.step();
   if (!stepped) return fail(stepped.error());
   if (!*stepped) return ItemUsage{};
-  auto time = statement->optional_text(0);
-  if (!time) return fail(time.error());
-  auto count = statement->int64(1);
-  if (!count) return fail(count.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto time, statement.optional_text(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(1));
   ItemUsage usage;
-  if (*time) {
-    auto parsed = parse_persisted_time(**time);
-    if (!parsed) return fail(parsed.error());
-    usage.last_use = *parsed;
+  if (time) {
+    VANTRELL_ASSIGN_OR_RETURN(auto parsed, parse_persisted_time(*time));
+    usage.last_use = parsed;
   }
-  if (*count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max()) {
+  if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max()) {
     return item_failure(kUsageCountRangeMessage);
   }
-  usage.count = static_cast<std::int32_t>(*count);
+  usage.count = static_cast<std::int32_t>(count);
   return usage;
 }
 

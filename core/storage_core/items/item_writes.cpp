@@ -47,20 +47,18 @@ void apply_title(ItemRow& row, const TitlePatch& patch, const std::optional<std:
 Result<void> finish_edit(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& current,
                              ItemRow& new_row) {
   if (new_row.payload_json != current.payload_json || (new_row.kind == "link" && new_row.title != current.title)) {
-    auto identity = item_row_identity(handle, new_row);
-    if (!identity) return fail(identity.error());
-    new_row.dedupe_key = std::move(*identity);
+    VANTRELL_ASSIGN_OR_RETURN(auto identity, item_row_identity(handle, new_row));
+    new_row.dedupe_key = std::move(identity);
   }
-  if (auto readable = item_row_to_clip_record(handle, new_row); !readable) return fail(readable.error());
-  auto updated = update_item_row(connection, current, new_row);
-  if (!updated) return fail(updated.error());
+  VANTRELL_TRY(item_row_to_clip_record(handle, new_row));
+  VANTRELL_TRY(update_item_row(connection, current, new_row));
   return {};
 }
 
 }  // namespace
 
 Result<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row) {
-  if (auto readable = item_row_to_clip_record(handle, row); !readable) return fail(readable.error());
+  VANTRELL_TRY(item_row_to_clip_record(handle, row));
   const std::optional<std::string> children = children_column(row.children);
   const SqlParam params[] = {
       std::string_view(row.scope),
@@ -83,9 +81,7 @@ Result<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& con
       sql_text_or_null(children),
       sql_text_or_null(row.source_history_id),
   };
-  if (auto inserted = connection.execute(kInsertItemSql, params); !inserted) {
-    return fail(inserted.error());
-  }
+  VANTRELL_TRY(connection.execute(kInsertItemSql, params));
   return {};
 }
 
@@ -132,9 +128,8 @@ Result<bool> update_item_row(SqlConnection& connection, const ItemRow& current, 
   params.push_back(std::string_view(current.id));
   params.push_back(std::string_view(current.revision));
   const std::string sql = "UPDATE items SET " + assignments + " WHERE scope=? AND id=? AND revision=?";
-  auto changed = connection.execute(sql, params);
-  if (!changed) return fail(changed.error());
-  if (*changed != 1) return item_failure(kRevisionMovedMessage);
+  VANTRELL_ASSIGN_OR_RETURN(auto changed, connection.execute(sql, params));
+  if (changed != 1) return item_failure(kRevisionMovedMessage);
   return true;
 }
 
@@ -142,29 +137,23 @@ Result<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection&
                                      const ClipRecord& requested, const TitlePatch& title) {
   return run_in_core_writer_scope(
       *handle.writer_scope, connection, WriterHolder::HistoryItems, [&](SqlConnection& scoped) -> Result<void> {
-        auto row = get_item_row(scoped, kHistoryScope, requested.id);
-        if (!row) return fail(row.error());
-        if (requested.storage_revision != row->revision) return item_failure(kStaleRevisionMessage);
-        auto current = item_row_to_clip_record(handle, *row);
-        if (!current) return fail(current.error());
-        if (requested.source_process_name != current->source_process_name) {
+        VANTRELL_ASSIGN_OR_RETURN(auto row, get_item_row(scoped, kHistoryScope, requested.id));
+        if (requested.storage_revision != row.revision) return item_failure(kStaleRevisionMessage);
+        VANTRELL_ASSIGN_OR_RETURN(auto current, item_row_to_clip_record(handle, row));
+        if (requested.source_process_name != current.source_process_name) {
           return item_failure("Capture provenance is immutable.");
         }
-        ItemRow new_row = *row;
-        if (auto edited = apply_record_edit_to_payload(row->payload_json, new_row, *current, requested); !edited) {
-          return edited;
-        }
-        apply_title(new_row, title, current->title, requested.title);
+        ItemRow new_row = row;
+        VANTRELL_TRY(apply_record_edit_to_payload(row.payload_json, new_row, current, requested));
+        apply_title(new_row, title, current.title, requested.title);
         new_row.description = requested.description;
         new_row.is_pinned = requested.is_top;
         new_row.sub_index = requested.sub_index;
-        auto created = format_persisted_time(requested.create_time);
-        if (!created) return fail(created.error());
-        new_row.created_at = std::move(*created);
-        auto updated = format_persisted_time(requested.update_time);
-        if (!updated) return fail(updated.error());
-        new_row.updated_at = std::move(*updated);
-        return finish_edit(handle, scoped, *row, new_row);
+        VANTRELL_ASSIGN_OR_RETURN(auto created, format_persisted_time(requested.create_time));
+        new_row.created_at = std::move(created);
+        VANTRELL_ASSIGN_OR_RETURN(auto updated, format_persisted_time(requested.update_time));
+        new_row.updated_at = std::move(updated);
+        return finish_edit(handle, scoped, row, new_row);
       });
 }
 
@@ -173,31 +162,25 @@ Result<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection
   const bool outside_transaction = connection.is_autocommit();
   return run_in_core_writer_scope(
       *handle.writer_scope, connection, WriterHolder::Favorites, [&](SqlConnection& scoped) -> Result<void> {
-        auto row = get_item_row(scoped, kFavoriteScope, requested.id);
-        if (!row) return fail(row.error());
-        if (requested.storage_revision != row->revision) return item_failure(kStaleRevisionMessage);
-        auto current = item_row_to_favor_record(handle, *row);
-        if (!current) return fail(current.error());
-        if (requested.source_process_name != current->source_process_name ||
-            requested.source_clip_id != current->source_clip_id) {
+        VANTRELL_ASSIGN_OR_RETURN(auto row, get_item_row(scoped, kFavoriteScope, requested.id));
+        if (requested.storage_revision != row.revision) return item_failure(kStaleRevisionMessage);
+        VANTRELL_ASSIGN_OR_RETURN(auto current, item_row_to_favor_record(handle, row));
+        if (requested.source_process_name != current.source_process_name ||
+            requested.source_clip_id != current.source_clip_id) {
           return item_failure("Capture provenance is immutable.");
         }
-        if (requested.is_folder != current->is_folder) {
+        if (requested.is_folder != current.is_folder) {
           return item_failure("Folder conversion requires an explicit conversion command.");
         }
-        ItemRow new_row = *row;
-        if (row->kind == "image" && requested.image_path != current->image_path) {
+        ItemRow new_row = row;
+        if (row.kind == "image" && requested.image_path != current.image_path) {
           return item_failure("A favorite image replacement requires a typed image command with hashes.");
         }
         const Clock& clock = clock_of(handle);
-        if (auto edited =
-                apply_record_edit_to_payload(row->payload_json, new_row, clip_record_from_favor(*current, clock),
-                                             clip_record_from_favor(requested, clock));
-            !edited) {
-          return edited;
-        }
-        apply_title(new_row, name, current->name, requested.name);
-        if (requested.icon != current->icon) new_row.icon_override = requested.icon;
+        VANTRELL_TRY(apply_record_edit_to_payload(row.payload_json, new_row, clip_record_from_favor(current, clock),
+                                                  clip_record_from_favor(requested, clock)));
+        apply_title(new_row, name, current.name, requested.name);
+        if (requested.icon != current.icon) new_row.icon_override = requested.icon;
         new_row.owner_parent_id = requested.parent_id;
         if (requested.is_folder) {
           new_row.children = requested.children;
@@ -205,10 +188,9 @@ Result<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection
           new_row.children.reset();
         }
         new_row.sub_index = requested.sub_index;
-        auto updated = format_persisted_time(requested.update_time);
-        if (!updated) return fail(updated.error());
-        new_row.updated_at = std::move(*updated);
-        if (auto finished = finish_edit(handle, scoped, *row, new_row); !finished) return finished;
+        VANTRELL_ASSIGN_OR_RETURN(auto updated, format_persisted_time(requested.update_time));
+        new_row.updated_at = std::move(updated);
+        VANTRELL_TRY(finish_edit(handle, scoped, row, new_row));
         if (outside_transaction) return validate_favorite_graph(scoped);
         return {};
       });
@@ -221,9 +203,9 @@ Result<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConne
       *handle.writer_scope, connection, holder, [&](SqlConnection& scoped) -> Result<std::uint64_t> {
         std::uint64_t total = 0;
         for (const std::string& id : ids) {
-          auto deleted = scoped.execute("DELETE FROM items WHERE scope=?1 AND id=?2", {scope, std::string_view(id)});
-          if (!deleted) return fail(deleted.error());
-          total += *deleted;
+          VANTRELL_ASSIGN_OR_RETURN(auto deleted, scoped.execute("DELETE FROM items WHERE scope=?1 AND id=?2",
+                                                                 {scope, std::string_view(id)}));
+          total += deleted;
         }
         return total;
       });

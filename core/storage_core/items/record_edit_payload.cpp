@@ -39,9 +39,8 @@ Result<void> apply_record_edit_to_payload(std::string_view current_payload, Item
     return item_failure("Changing type requires an explicit versioned conversion command.");
   }
   const ClipKind kind = requested.kind;
-  auto parsed = parse_payload_object(current_payload);
-  if (!parsed) return fail(parsed.error());
-  PayloadObject payload = std::move(*parsed);
+  VANTRELL_ASSIGN_OR_RETURN(auto parsed, parse_payload_object(current_payload));
+  PayloadObject payload = std::move(parsed);
   bool changed = false;
 
   if (const std::string_view key = body_text_key(kind); !key.empty() && current.body_text != requested.body_text) {
