@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -192,7 +191,7 @@ struct EarlierEditionFile {
     drives.canonicalize();
     fs = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
     if (auto created = fs->create_directory_all("C:\\Data"); !created) std::exit(1);
-    auto connection = SqlConnection::open(*fs->host_path(kPath), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto connection = SqlConnection::open(*fs->host_path(kPath), kSqlOpenReadWrite | kSqlOpenCreate);
     if (!connection) fail_setup(connection.error());
     std::string sql = "BEGIN;";
     for (std::string_view table : {"clip_item", "favor_item", "UsageInfo"}) {
@@ -261,7 +260,7 @@ BENCHMARK(BM_OpenEarlierEditionDatabase)->Unit(benchmark::kMillisecond)->Iterati
 void BM_RefreshAfterOneOutsideChange(benchmark::State& state) {
   EarlierEditionFile& file = earlier_edition_file();
   HistoryStore store = file.open_built();
-  auto outside = SqlConnection::open(*file.fs->host_path(EarlierEditionFile::kPath), SQLITE_OPEN_READWRITE);
+  auto outside = SqlConnection::open(*file.fs->host_path(EarlierEditionFile::kPath), kSqlOpenReadWrite);
   if (!outside) fail_setup(outside.error());
   int n = 0;
   for (auto _ : state) {
