@@ -106,16 +106,15 @@ Result<DocumentRecoveryReport> list_document_errors(HistoryStore& store) {
   VANTRELL_TRY(refresh_projection_if_changed(store));
   DocumentRecoveryReport report;
   if (is_document_mode(store)) {
-    auto statement =
-        store.connection.prepare("SELECT source,id,reason FROM korv.vantrell_document_errors ORDER BY source,id");
-    if (!statement) return fail(statement.error());
-    for (auto row : statement->rows()) {
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto statement,
+        store.connection.prepare("SELECT source,id,reason FROM korv.vantrell_document_errors ORDER BY source,id"));
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
       DocumentIssue issue;
       for (auto [index, field] : {std::pair{0, &issue.table}, std::pair{1, &issue.id}, std::pair{2, &issue.reason}}) {
-        auto text = statement->text(index);
-        if (!text) return fail(text.error());
-        *field = std::move(*text);
+        VANTRELL_ASSIGN_OR_RETURN(auto text, statement.text(index));
+        *field = std::move(text);
       }
       report.issues.push_back(std::move(issue));
     }

@@ -42,29 +42,25 @@ std::string favor_select_sql(const HistoryStore& store, std::string_view tail) {
 
 Result<std::vector<FavorRecord>> read_favor_rows(HistoryStore& store, std::string_view tail,
                                                  std::initializer_list<SqlParam> params) {
-  auto statement = prepare_store_statement(store, favor_select_sql(store, tail));
-  if (!statement) return fail(statement.error());
-  VANTRELL_TRY(statement->bind(params));
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, favor_select_sql(store, tail)));
+  VANTRELL_TRY(statement.bind(params));
   std::vector<FavorRecord> favorites;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto favorite = read_favor_row(*statement, *store.clock);
-    if (!favorite) return fail(favorite.error());
-    favorites.push_back(std::move(*favorite));
+    VANTRELL_ASSIGN_OR_RETURN(auto favorite, read_favor_row(statement, *store.clock));
+    favorites.push_back(std::move(favorite));
   }
   return favorites;
 }
 
 Result<std::vector<std::string>> subtree_ids(HistoryStore& store, std::string_view id) {
-  auto statement = prepare_store_statement(store, kSubtreeSql);
-  if (!statement) return fail(statement.error());
-  VANTRELL_TRY(statement->bind({id}));
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, kSubtreeSql));
+  VANTRELL_TRY(statement.bind({id}));
   std::vector<std::string> ids;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto member = statement->text(0);
-    if (!member) return fail(member.error());
-    ids.push_back(std::move(*member));
+    VANTRELL_ASSIGN_OR_RETURN(auto member, statement.text(0));
+    ids.push_back(std::move(member));
   }
   return ids;
 }

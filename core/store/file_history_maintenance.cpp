@@ -51,19 +51,16 @@ Result<std::vector<ClipRecord>> image_file_records_by_ids(HistoryStore& store, s
 
   std::unordered_set<std::string> candidates;
   {
-    auto statement = prepare_store_statement(store, in_list_sql(considered.size()));
-    if (!statement) return fail(statement.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, in_list_sql(considered.size())));
     std::vector<SqlParam> params;
     for (const std::string& id : considered) params.emplace_back(std::string_view(id));
-    VANTRELL_TRY(statement->bind(params));
-    for (auto row : statement->rows()) {
+    VANTRELL_TRY(statement.bind(params));
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
-      auto kind = statement->text_view(1);
-      if (!kind) return fail(kind.error());
-      if (!is_image_or_file(parse_clip_kind(*kind))) continue;
-      auto id = statement->text(0);
-      if (!id) return fail(id.error());
-      candidates.insert(std::move(*id));
+      VANTRELL_ASSIGN_OR_RETURN(auto kind, statement.text_view(1));
+      if (!is_image_or_file(parse_clip_kind(kind))) continue;
+      VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text(0));
+      candidates.insert(std::move(id));
     }
   }
   for (const std::string& id : considered) {

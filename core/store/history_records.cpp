@@ -63,16 +63,15 @@ Result<ClipRecord> get_clip_record(HistoryStore& store, std::string_view id) {
 
 Result<std::vector<ClipRecord>> latest_clip_records(HistoryStore& store) {
   if (store.newer_layout) return newer_layout::latest_clip_records(store);
-  auto statement =
-      prepare_store_statement(store, "SELECT extra_json, id FROM clip_item ORDER BY create_time DESC LIMIT ?1");
-  if (!statement) return fail(statement.error());
-  VANTRELL_TRY(statement->bind({kLatestQueryRows}));
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      prepare_store_statement(store, "SELECT extra_json, id FROM clip_item ORDER BY create_time DESC LIMIT ?1"));
+  VANTRELL_TRY(statement.bind({kLatestQueryRows}));
   std::vector<ClipRecord> records;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto record = read_listed_record(store, *statement, 0, 1);
-    if (!record) return fail(record.error());
-    if (*record) records.push_back(std::move(**record));
+    VANTRELL_ASSIGN_OR_RETURN(auto record, read_listed_record(store, statement, 0, 1));
+    if (record) records.push_back(std::move(*record));
   }
   sort_newest_first(records);
   if (records.size() > kLatestRecords) records.resize(kLatestRecords);

@@ -19,9 +19,8 @@ Result<std::vector<std::string>> read_payloads(SqlStatement& statement) {
   std::vector<std::string> payloads;
   for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto payload = statement.optional_text(0);
-    if (!payload) return fail(payload.error());
-    if (*payload) payloads.push_back(std::move(**payload));
+    VANTRELL_ASSIGN_OR_RETURN(auto payload, statement.optional_text(0));
+    if (payload) payloads.push_back(std::move(*payload));
   }
   return payloads;
 }
@@ -77,19 +76,18 @@ Result<std::vector<json::Value>> latest_conversation_messages(HistoryStore& stor
   const auto page_rows = static_cast<std::int64_t>(std::min(count, kConversationPageRows));
   std::int64_t offset = 0;
   for (;;) {
-    auto statement = prepare_store_statement(store,
-                                             "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY "
-                                             "created_at DESC, rowid DESC LIMIT ?2 OFFSET ?3");
-    if (!statement) return fail(statement.error());
-    if (auto bound = statement->bind({conversation_id, page_rows, offset}); !bound) return fail(bound.error());
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto statement, prepare_store_statement(store,
+                                                "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY "
+                                                "created_at DESC, rowid DESC LIMIT ?2 OFFSET ?3"));
+    VANTRELL_TRY(statement.bind({conversation_id, page_rows, offset}));
     std::int64_t rows = 0;
-    for (auto row : statement->rows()) {
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
       ++rows;
-      auto payload = statement->optional_text(0);
-      if (!payload) return fail(payload.error());
-      if (!*payload) continue;
-      auto value = json::json_from_slice(**payload);
+      VANTRELL_ASSIGN_OR_RETURN(auto payload, statement.optional_text(0));
+      if (!payload) continue;
+      auto value = json::json_from_slice(*payload);
       if (!value) continue;  // not JSON: passed over, an older message takes its place
       newest_first.push_back(std::move(*value));
       if (newest_first.size() == count) break;

@@ -15,15 +15,13 @@ constexpr std::array<std::string_view, 6> kPlainDocumentColumns = {"id",        
                                                                    "objecttype", "updatetime", "createdtime"};
 
 Result<std::vector<std::string>> query_names(SqlConnection& connection, std::string_view sql, std::string_view name) {
-  auto statement = connection.prepare(sql);
-  if (!statement) return fail(statement.error());
-  VANTRELL_TRY(statement->bind({name}));
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+  VANTRELL_TRY(statement.bind({name}));
   std::vector<std::string> names;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto text = statement->text(0);
-    if (!text) return fail(text.error());
-    names.push_back(std::move(*text));
+    VANTRELL_ASSIGN_OR_RETURN(auto text, statement.text(0));
+    names.push_back(std::move(text));
   }
   return names;
 }
@@ -144,15 +142,14 @@ Result<bool> has_id_key(SqlConnection& connection, std::string_view table) {
       auto indexes,
       query_names(connection, "SELECT name FROM pragma_index_list(?1) WHERE \"unique\"<>0 AND partial=0", table));
   for (const std::string& index : indexes) {
-    auto statement = connection.prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
-    if (!statement) return fail(statement.error());
-    if (auto bound = statement->bind({std::string_view(index)}); !bound) return fail(bound.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                              connection.prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+    VANTRELL_TRY(statement.bind({std::string_view(index)}));
     std::vector<std::optional<std::string>> names;
-    for (auto row : statement->rows()) {
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
-      auto name = statement->optional_text(0);  // expressions have no name
-      if (!name) return fail(name.error());
-      names.push_back(std::move(*name));
+      VANTRELL_ASSIGN_OR_RETURN(auto name, statement.optional_text(0));
+      names.push_back(std::move(name));
     }
     if (names.size() == 1 && names.front() && text::equals_ascii_ci(*names.front(), "id")) return true;
   }

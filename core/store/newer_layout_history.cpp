@@ -108,51 +108,41 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
   std::string sql(kIndexColumns);
   if (with_texts) sql += kIndexTexts;
   sql += kIndexTail;
-  auto statement = store.connection.prepare(sql);
-  if (!statement) return fail(statement.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, store.connection.prepare(sql));
   std::vector<HistoryIndexEntry> entries;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto kind_text = statement->text_view(1);
-    if (!kind_text) return fail(kind_text.error());
-    auto kind = parse_core_item_type(*kind_text);
+    VANTRELL_ASSIGN_OR_RETURN(auto kind_text, statement.text_view(1));
+    auto kind = parse_core_item_type(kind_text);
     if (!kind) return layer_fail(kind.error());
-    auto pinned = statement->boolean(2);
-    if (!pinned) return fail(pinned.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto pinned, statement.boolean(2));
 
     if (filter.passes) {
-      bool passes = filter.passes(*kind, *pinned, with_texts ? filter_text(*statement, 7) : std::nullopt);
-      if (!passes && with_texts) passes = filter.passes(*kind, *pinned, filter_text(*statement, 8));
+      bool passes = filter.passes(*kind, pinned, with_texts ? filter_text(statement, 7) : std::nullopt);
+      if (!passes && with_texts) passes = filter.passes(*kind, pinned, filter_text(statement, 8));
       if (!passes) continue;
     }
 
     HistoryIndexEntry entry;
     entry.kind = *kind;
-    entry.pinned = *pinned;
-    auto id = statement->text(0);
-    if (!id) return fail(id.error());
-    entry.id = std::move(*id);
-    auto source = statement->text(3);
-    if (!source) return fail(source.error());
-    entry.source_process = std::move(*source);
-    auto created = statement->text_view(4);
-    if (!created) return fail(created.error());
-    auto created_ms = persisted_ms(*created);
-    if (!created_ms) return fail(created_ms.error());
-    entry.create_time_ms = *created_ms;
-    auto last_use = statement->optional_text(5);
-    if (!last_use) return fail(last_use.error());
-    if (*last_use) {
-      auto last_ms = persisted_ms(**last_use);
-      if (!last_ms) return fail(last_ms.error());
-      entry.last_access_ms = *last_ms;
+    entry.pinned = pinned;
+    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text(0));
+    entry.id = std::move(id);
+    VANTRELL_ASSIGN_OR_RETURN(auto source, statement.text(3));
+    entry.source_process = std::move(source);
+    VANTRELL_ASSIGN_OR_RETURN(auto created, statement.text_view(4));
+    VANTRELL_ASSIGN_OR_RETURN(auto created_ms, persisted_ms(created));
+    entry.create_time_ms = created_ms;
+    VANTRELL_ASSIGN_OR_RETURN(auto last_use, statement.optional_text(5));
+    if (last_use) {
+      VANTRELL_ASSIGN_OR_RETURN(auto last_ms, persisted_ms(*last_use));
+      entry.last_access_ms = last_ms;
     }
-    auto count = statement->int64(6);
-    if (!count) return fail(count.error());
-    if (*count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max()) {
+    VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(6));
+    if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max()) {
       return fail(Error::core_storage(std::string(kUsageCountRangeMessage)));
     }
-    entry.usage_count = static_cast<std::int32_t>(*count);
+    entry.usage_count = static_cast<std::int32_t>(count);
     entries.push_back(std::move(entry));
   }
   return entries;

@@ -52,18 +52,14 @@ Result<std::vector<LegacyRow>> read_legacy_rows(HistoryStore& store, bool has_up
   std::string sql = "SELECT Id,Data,";
   sql += has_update_time ? "CAST(UpdateTime AS TEXT)" : "NULL";
   sql += " FROM main.explorer_record ORDER BY Id";
-  auto statement = store.connection.prepare(sql);
-  if (!statement) return fail(statement.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, store.connection.prepare(sql));
   std::vector<LegacyRow> rows;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto id = statement->text(0);
-    if (!id) return fail(id.error());
-    auto data = statement->optional_text(1);
-    if (!data) return fail(data.error());
-    auto update_time = statement->optional_text(2);
-    if (!update_time) return fail(update_time.error());
-    rows.push_back({std::move(*id), std::move(*data), std::move(*update_time)});
+    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text(0));
+    VANTRELL_ASSIGN_OR_RETURN(auto data, statement.optional_text(1));
+    VANTRELL_ASSIGN_OR_RETURN(auto update_time, statement.optional_text(2));
+    rows.push_back({std::move(id), std::move(data), std::move(update_time)});
   }
   return rows;
 }

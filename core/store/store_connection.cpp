@@ -199,16 +199,14 @@ Result<std::pair<std::int64_t, std::int64_t>> read_store_data_version(HistorySto
 }
 
 Status ensure_favor_column(HistoryStore& store, std::string_view column, std::string_view type) {
-  auto statement = prepare_store_statement(store, "PRAGMA table_info(favor_item)");
-  if (!statement) return fail(statement.error());
-  VANTRELL_TRY(statement->bind({}));
-  for (auto row : statement->rows()) {
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, "PRAGMA table_info(favor_item)"));
+  VANTRELL_TRY(statement.bind({}));
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto name = statement->text(1);
-    if (!name) return fail(name.error());
-    if (*name == column) return {};
+    VANTRELL_ASSIGN_OR_RETURN(auto name, statement.text(1));
+    if (name == column) return {};
   }
-  *statement = SqlStatement();  // done with the catalogue before changing it
+  statement = SqlStatement();  // done with the catalogue before changing it
   VANTRELL_TRY(execute_in_writer_scope(store, fmt::format("ALTER TABLE favor_item ADD COLUMN {} {}", column, type)));
   return {};
 }

@@ -28,18 +28,16 @@ Result<std::string> new_undo_token() {
 }  // namespace
 
 Result<std::vector<ReopenHistoryEntry>> list_explorer_records(HistoryStore& store) {
-  auto statement =
-      prepare_store_statement(store, "SELECT path,update_time FROM explorer_record ORDER BY update_time DESC,path");
-  if (!statement) return fail(statement.error());
-  VANTRELL_TRY(statement->bind({}));
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      prepare_store_statement(store, "SELECT path,update_time FROM explorer_record ORDER BY update_time DESC,path"));
+  VANTRELL_TRY(statement.bind({}));
   std::vector<ReopenHistoryEntry> entries;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto path = statement->text(0);
-    if (!path) return fail(path.error());
-    auto time = statement->int64(1);
-    if (!time) return fail(time.error());
-    entries.push_back({std::move(*path), *time});
+    VANTRELL_ASSIGN_OR_RETURN(auto path, statement.text(0));
+    VANTRELL_ASSIGN_OR_RETURN(auto time, statement.int64(1));
+    entries.push_back({std::move(path), time});
   }
   return entries;
 }

@@ -33,9 +33,8 @@ Result<std::vector<ItemRow>> read_rows(SqlStatement& statement) {
   std::vector<ItemRow> rows;
   for (auto stepped : statement.rows()) {
     if (!stepped) return fail(stepped.error());
-    auto row = item_row_from_sql(statement);
-    if (!row) return fail(row.error());
-    rows.push_back(std::move(*row));
+    VANTRELL_ASSIGN_OR_RETURN(auto row, item_row_from_sql(statement));
+    rows.push_back(std::move(row));
   }
   return rows;
 }
