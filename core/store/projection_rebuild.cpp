@@ -390,7 +390,9 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
       VANTRELL_ASSIGN_OR_RETURN(auto matches, matches_cache_row(same, candidates.rows[i]));
       if (matches) continue;
       orphans_possible |= own_unknown[i];
-      changed.add(std::move(candidates.rows[i]), candidates.ordinals[i], candidates.entries[i]);
+      // Numbered among the rows that differ from their cache rows, as a
+      // query for exactly those rows would number them.
+      changed.add(std::move(candidates.rows[i]), changed.rows.size() + 1, candidates.entries[i]);
     }
   }
 
