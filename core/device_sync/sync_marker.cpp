@@ -25,9 +25,8 @@ Result<std::optional<std::string>> snapshot_content_key(const ClipboardSnapshot&
     return std::optional<std::string>();
   }
   if (snapshot.image_png) {
-    auto key = image_identity_key(*snapshot.image_png);
-    if (!key) return fail(key.error());
-    return std::optional<std::string>(std::move(*key));
+    VANTRELL_ASSIGN_OR_RETURN(auto key, image_identity_key(*snapshot.image_png));
+    return std::optional<std::string>(std::move(key));
   }
   if (snapshot.text && snapshot.text->size() <= kMaxKeyedTextBytes && snapshot.text->find('\0') == std::string::npos) {
     return std::optional<std::string>("text:" + sha256_hex(*snapshot.text));

@@ -50,9 +50,8 @@ Result<UtcDateTime> parse_persisted_time(std::string_view text) {
   if (!parsed) return fail(Error::core_storage(std::string(kPersistedTimeInvalidMessage)));
   const std::int64_t year = civil_time_of(*parsed).year;
   if (year < 0 || year > 9999) return fail(Error::core_storage(std::string(kPersistedTimeRangeMessage)));
-  auto written = format_persisted_time(*parsed);
-  if (!written) return fail(written.error());
-  if (*written != text) return fail(Error::core_storage(std::string(kPersistedTimeNotCanonicalMessage)));
+  VANTRELL_ASSIGN_OR_RETURN(auto written, format_persisted_time(*parsed));
+  if (written != text) return fail(Error::core_storage(std::string(kPersistedTimeNotCanonicalMessage)));
   return *parsed;
 }
 
