@@ -35,16 +35,20 @@ Status update_clip_record(HistoryStore& store, const ClipRecord& record) {
   VANTRELL_TRY(check_document_revision(store, "clip_item", record.id, record.storage_revision));
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
+  const std::int64_t before = store.connection.total_changes();
   VANTRELL_TRY(execute_in_writer_scope(store, kUpdateClipSql, params));
+  journal_history_write(store, HistoryWriteKind::Update, record.id, before);
   return {};
 }
 
 Result<std::uint64_t> delete_clip_record(HistoryStore& store, std::string_view id) {
+  const std::int64_t before = store.connection.total_changes();
   VANTRELL_ASSIGN_OR_RETURN(auto deleted, execute_in_writer_scope(store, "DELETE FROM clip_item WHERE id = ?1", id));
   if (deleted > 0) {
     const std::string marker = std::string(kFileHistoryMissingKeyPrefix) + std::string(id);
     VANTRELL_TRY(execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", marker));
   }
+  journal_history_write(store, HistoryWriteKind::Delete, id, before);
   return deleted;
 }
 
