@@ -49,26 +49,25 @@ Result<ItemRow> item_row_from_sql(const SqlStatement& statement) {
     if (!ids) return item_failure("conversion failure in column 18 (children_json): " + ids.error().message);
     row.children = std::move(*ids);
   }
-  Status read;
-  if (read = take(statement.int64(0), row.seq); !read) return fail(read.error());
-  if (read = take(statement.text(1), row.scope); !read) return fail(read.error());
-  if (read = take(statement.text(2), row.id); !read) return fail(read.error());
-  if (read = take(statement.text(3), row.kind); !read) return fail(read.error());
-  if (read = take(statement.optional_text(4), row.title); !read) return fail(read.error());
-  if (read = take(statement.optional_text(5), row.icon_override); !read) return fail(read.error());
-  if (read = take(statement.text(6), row.description); !read) return fail(read.error());
-  if (read = take(statement.int64(7), row.payload_version); !read) return fail(read.error());
-  if (read = take(statement.text(8), row.payload_json); !read) return fail(read.error());
-  if (read = take(statement.text(9), row.source_extensions_json); !read) return fail(read.error());
-  if (read = take(statement.text(10), row.dedupe_key); !read) return fail(read.error());
-  if (read = take(statement.text(11), row.source_process); !read) return fail(read.error());
-  if (read = take(statement.text(12), row.created_at); !read) return fail(read.error());
-  if (read = take(statement.text(13), row.updated_at); !read) return fail(read.error());
-  if (read = take(statement.int32(14), row.sub_index); !read) return fail(read.error());
-  if (read = take(statement.boolean(15), row.is_pinned); !read) return fail(read.error());
-  if (read = take(statement.text(16), row.revision); !read) return fail(read.error());
-  if (read = take(statement.optional_text(17), row.owner_parent_id); !read) return fail(read.error());
-  if (read = take(statement.optional_text(19), row.source_history_id); !read) return fail(read.error());
+  VANTRELL_TRY(take(statement.int64(0), row.seq));
+  VANTRELL_TRY(take(statement.text(1), row.scope));
+  VANTRELL_TRY(take(statement.text(2), row.id));
+  VANTRELL_TRY(take(statement.text(3), row.kind));
+  VANTRELL_TRY(take(statement.optional_text(4), row.title));
+  VANTRELL_TRY(take(statement.optional_text(5), row.icon_override));
+  VANTRELL_TRY(take(statement.text(6), row.description));
+  VANTRELL_TRY(take(statement.int64(7), row.payload_version));
+  VANTRELL_TRY(take(statement.text(8), row.payload_json));
+  VANTRELL_TRY(take(statement.text(9), row.source_extensions_json));
+  VANTRELL_TRY(take(statement.text(10), row.dedupe_key));
+  VANTRELL_TRY(take(statement.text(11), row.source_process));
+  VANTRELL_TRY(take(statement.text(12), row.created_at));
+  VANTRELL_TRY(take(statement.text(13), row.updated_at));
+  VANTRELL_TRY(take(statement.int32(14), row.sub_index));
+  VANTRELL_TRY(take(statement.boolean(15), row.is_pinned));
+  VANTRELL_TRY(take(statement.text(16), row.revision));
+  VANTRELL_TRY(take(statement.optional_text(17), row.owner_parent_id));
+  VANTRELL_TRY(take(statement.optional_text(19), row.source_history_id));
   return row;
 }
 
