@@ -218,3 +218,67 @@ TEST_F(HostTest, SavedWindowStateGivesTheFirstSize) {
 
 }  // namespace
 }  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+class HostProjectionTest : public testing::HostTest {
+ protected:
+  // An earlier edition's database with `rows` history documents.
+  void make_document_database(int rows) {
+    ASSERT_TRUE(fs().create_directory_all(root_).has_value());
+    auto connection = SqlConnection::open(*fs().host_path(paths().database), kSqlOpenReadWrite | kSqlOpenCreate);
+    ASSERT_TRUE(connection.has_value());
+    std::string sql;
+    for (std::string table : {"clip_item", "favor_item", "UsageInfo"}) {
+      sql += "CREATE TABLE \"" + table +
+             "\" (Id NVARCHAR(255) PRIMARY KEY NOT NULL, Data TEXT, ObjectType NVARCHAR(100), CreatedTime DATETIME NOT "
+             "NULL, UpdateTime DATETIME NOT NULL, RowToken TEXT);";
+    }
+    ASSERT_TRUE(connection->execute_batch(sql).has_value());
+    for (int i = 0; i < rows; ++i) {
+      const std::string id = "id" + std::to_string(i);
+      const std::string data = R"({"Id":")" + id + R"(","Item":{"ObjType":1,"Text":"text )" + std::to_string(i) +
+                               R"("},"CreateTime":"2024-03-10 12:00:0)" + std::to_string(i) +
+                               R"(","IsTop":false,"SourceProcessName":"notepad.exe"})";
+      auto inserted = connection->execute(
+          "INSERT INTO clip_item (Id, Data, CreatedTime, UpdateTime, RowToken) VALUES (?1, ?2, '2024-03-10 12:00:00', "
+          "'2024-03-10 12:00:00', lower(hex(randomblob(16))))",
+          {std::string_view(id), std::string_view(data)});
+      ASSERT_TRUE(inserted.has_value()) << inserted.error().to_string();
+    }
+  }
+};
+
+TEST_F(HostProjectionTest, RowsEqualToTheLimitProjectInTheBackground) {
+  write_config("ClipConfig.json", R"({"MaxItemSize": 3})");
+  make_document_database(3);
+  Host host = open();
+  ASSERT_TRUE(host.shared);
+  {
+    auto store = store_handle(*host.shared);
+    auto locked = store.lock();  // waits for the projection
+    auto counts = count_history_items(*locked);
+    ASSERT_TRUE(counts.has_value()) << counts.error().to_string();
+    EXPECT_EQ(counts->unpinned, 3);
+  }
+  EXPECT_EQ(lock_host_state(*host.shared)->config.clip.max_item_size, 3);
+  EXPECT_FALSE(logged("History projection ready").empty());
+}
+
+TEST_F(HostProjectionTest, OneRowMoreProjectsDuringConstructionAndRaisesTheLimit) {
+  write_config("ClipConfig.json", R"({"MaxItemSize": 3})");
+  make_document_database(4);
+  Host host = open();
+  ASSERT_TRUE(host.shared);
+  EXPECT_TRUE(logged("History projection ready").empty());
+  auto state = lock_host_state(*host.shared);
+  EXPECT_EQ(state->config.clip.max_item_size, 4);
+  EXPECT_EQ(state->max_item_size, 4);
+  state.unlock();
+  // The file keeps its own limit.
+  EXPECT_NE(fs().read_file(paths().configs + "\\ClipConfig.json")->find("3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantrell
