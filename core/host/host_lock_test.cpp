@@ -139,3 +139,40 @@ TEST_F(HostTest, SaveFailureShowsTheErrorToastOnAWritableStore) {
 
 }  // namespace
 }  // namespace vantrell
+
+#include "core/host/external_open.h"
+
+namespace vantrell {
+namespace {
+
+TEST_F(HostTest, ExternalOpeningPassesTheGuardTheCheckThenTheOpener) {
+  std::vector<std::string> shell;
+  HostRegistrations registrations;
+  registrations.services.shell_open = [&](std::string_view target) -> TextResult {
+    shell.emplace_back(target);
+    return {};
+  };
+  Host host = open(std::move(registrations));
+  EXPECT_TRUE(open_external_target(host, "C:\\a.txt").has_value());
+  EXPECT_EQ(shell, std::vector<std::string>{"C:\\a.txt"});
+
+  std::vector<std::string> replaced;
+  set_external_opener(host, [&](std::string_view target) -> TextResult {
+    replaced.emplace_back(target);
+    return {};
+  });
+  auto refused = open_external_target(host, "C:\\b.txt", [] { return TextResult(std::unexpected(std::string("stale"))); });
+  EXPECT_EQ(refused.error(), "stale");
+  EXPECT_TRUE(replaced.empty());
+  EXPECT_TRUE(open_external_target(host, "C:\\c.txt").has_value());
+  EXPECT_EQ(replaced, std::vector<std::string>{"C:\\c.txt"});
+
+  Host qa = clone_host_handle(host);
+  qa.keyboard_qa_mode = true;
+  EXPECT_EQ(open_external_target(qa, "C:\\d.txt").error(),
+            "KEYBOARD_QA_SIDE_EFFECT: open external path or URI is disabled.");
+  EXPECT_EQ(shell.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantrell

@@ -282,3 +282,39 @@ TEST_F(HostProjectionTest, OneRowMoreProjectsDuringConstructionAndRaisesTheLimit
 
 }  // namespace
 }  // namespace vantrell
+
+#include "core/host/startup.h"
+#include "platform/registry.h"
+
+namespace vantrell {
+namespace {
+
+bool host_lock_free(const Host& host) {
+  bool free = false;
+  std::thread probe([&] { free = try_lock_host_state(*host.shared).has_value(); });
+  probe.join();
+  return free;
+}
+
+class HostLockFreeTest : public testing::HostTest {};
+
+TEST_F(HostLockFreeTest, WinVAndAutostartRunWithTheHostLockFree) {
+  environment().remove("VANTRELL_DRAV_ISOLATED");
+  write_config("ClipConfig.json", R"({"UseWinVShortcut": true})");
+  HostRegistrations registrations;
+  bool win_v_seen = false;
+  registrations.add(HostStep::WinVTakeover, [&](HostStepContext& context) -> Status {
+    win_v_seen = context.use_win_v_shortcut;
+    EXPECT_TRUE(host_lock_free(*context.host));
+    return {};
+  });
+  Host host = open(std::move(registrations));
+  EXPECT_TRUE(win_v_seen);
+  platform::Registry& registry = *sim_.desktop.registry;
+  auto key = registry.open_key(kStartupRunKey);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_TRUE(registry.query_value(*key, kStartupValueName).has_value());
+}
+
+}  // namespace
+}  // namespace vantrell
