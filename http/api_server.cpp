@@ -161,17 +161,21 @@ struct ApiServer::Impl : std::enable_shared_from_this<ApiServer::Impl> {
     timers.cancel(id);
   }
 
-  asio::awaitable<void> accept_loop();
-  asio::awaitable<void> session(std::shared_ptr<Connection> connection);
-  asio::awaitable<ApiResponse> run_blocking(BlockingBody body);
-  asio::awaitable<bool> write_response(Connection& connection, ApiResponse response, bool head, bool keep_alive);
+  // Each coroutine takes the owner as a parameter: parameters live in the
+  // coroutine frame for its whole life.
+  asio::awaitable<void> accept_loop(std::shared_ptr<Impl> self);
+  asio::awaitable<void> session(std::shared_ptr<Impl> self, std::shared_ptr<Connection> connection);
+  asio::awaitable<ApiResponse> run_blocking(BlockingBody& body);
+  // Awaited coroutines take their arguments by reference, and awaited
+  // operations get no temporaries with destructors: GCC 12 may destroy such
+  // temporaries of a co_await expression twice.
+  asio::awaitable<bool> write_response(Connection& connection, ApiResponse& response, bool head, bool keep_alive);
   asio::awaitable<void> write_final(Connection& connection, unsigned status, std::string_view text);
-  asio::awaitable<void> serve_event_stream(std::shared_ptr<Connection> connection, ApiResponse head,
-                                           HostEventSubscription subscription);
+  asio::awaitable<void> serve_event_stream(const std::shared_ptr<Connection>& connection, ApiResponse& head,
+                                           HostEventSubscription& subscription);
 };
 
-asio::awaitable<void> ApiServer::Impl::accept_loop() {
-  auto self = shared_from_this();
+asio::awaitable<void> ApiServer::Impl::accept_loop(std::shared_ptr<Impl> self) {
   for (;;) {
     tcp::socket socket(asio::make_strand(io));
     auto [ec] = co_await acceptor.async_accept(socket, kUseTuple);
@@ -193,7 +197,7 @@ asio::awaitable<void> ApiServer::Impl::accept_loop() {
       id = next_connection++;
       connections.emplace(id, connection);
     }
-    asio::co_spawn(connection->socket.get_executor(), session(connection),
+    asio::co_spawn(connection->socket.get_executor(), session(self, connection),
                    [self, id](std::exception_ptr failure) {
                      if (failure) {
                        try {
@@ -213,10 +217,9 @@ asio::awaitable<void> ApiServer::Impl::accept_loop() {
   ended.notify_all();
 }
 
-asio::awaitable<ApiResponse> ApiServer::Impl::run_blocking(BlockingBody body) {
-  auto self = shared_from_this();
-  co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(ApiResponse)>(
-      [self, &body](auto handler) mutable {
+asio::awaitable<ApiResponse> ApiServer::Impl::run_blocking(BlockingBody& body) {
+  Impl* self = this;
+  auto initiation = [self, &body](auto handler) mutable {
         using Handler = decltype(handler);
         auto holder = std::make_shared<std::optional<Handler>>(std::move(handler));
         auto finish = [holder](ApiResponse response) {
@@ -239,11 +242,14 @@ asio::awaitable<ApiResponse> ApiServer::Impl::run_blocking(BlockingBody body) {
           finish(std::move(response));
         });
         if (spawn_error) finish(handler_failure_response("OS can't spawn worker thread: " + *spawn_error));
-      },
-      asio::use_awaitable);
+  };
+  ApiResponse response =
+      co_await asio::async_initiate<decltype(asio::use_awaitable), void(ApiResponse)>(std::move(initiation),
+                                                                                      asio::use_awaitable);
+  co_return response;
 }
 
-asio::awaitable<bool> ApiServer::Impl::write_response(Connection& connection, ApiResponse response, bool head,
+asio::awaitable<bool> ApiServer::Impl::write_response(Connection& connection, ApiResponse& response, bool head,
                                                       bool keep_alive) {
   bhttp::response<bhttp::string_body> message{static_cast<bhttp::status>(response.status), 11};
   std::optional<std::string> declared_length;
@@ -271,11 +277,11 @@ asio::awaitable<bool> ApiServer::Impl::write_response(Connection& connection, Ap
 
 asio::awaitable<void> ApiServer::Impl::write_final(Connection& connection, unsigned status, std::string_view text) {
   ApiResponse response = plain_answer(status, text);
-  co_await write_response(connection, std::move(response), false, false);
+  co_await write_response(connection, response, false, false);
 }
 
-asio::awaitable<void> ApiServer::Impl::serve_event_stream(std::shared_ptr<Connection> connection, ApiResponse head,
-                                                          HostEventSubscription subscription) {
+asio::awaitable<void> ApiServer::Impl::serve_event_stream(const std::shared_ptr<Connection>& connection,
+                                                          ApiResponse& head, HostEventSubscription& subscription) {
   Clock& clock = *options.clock;
   tcp::socket& socket = connection->socket;
   {
@@ -373,8 +379,8 @@ asio::awaitable<void> ApiServer::Impl::serve_event_stream(std::shared_ptr<Connec
   timers.cancel(keep_alive_timer);
 }
 
-asio::awaitable<void> ApiServer::Impl::session(std::shared_ptr<Connection> connection) {
-  auto self = shared_from_this();
+asio::awaitable<void> ApiServer::Impl::session([[maybe_unused]] std::shared_ptr<Impl> self,
+                                              std::shared_ptr<Connection> connection) {
   tcp::socket& socket = connection->socket;
   beast::flat_buffer buffer;
   for (;;) {
@@ -418,7 +424,8 @@ asio::awaitable<void> ApiServer::Impl::session(std::shared_ptr<Connection> conne
       // Refused or a preflight: the body stays unread, so the connection
       // cannot go on when one is pending.
       if (too_large || !parser.is_done()) keep_alive = false;
-      if (!co_await write_response(*connection, std::move(*answer), head, keep_alive) || !keep_alive) break;
+      const bool written = co_await write_response(*connection, *answer, head, keep_alive);
+      if (!written || !keep_alive) break;
       continue;
     }
     const PassedRequest passed = std::get<PassedRequest>(std::move(step));
@@ -438,7 +445,7 @@ asio::awaitable<void> ApiServer::Impl::session(std::shared_ptr<Connection> conne
     if (too_large) {
       ApiResponse refusal =
           loopback_guard_finish(plain_answer(413, "Failed to buffer the request body: length limit exceeded"), passed);
-      co_await write_response(*connection, std::move(refusal), head, false);
+      co_await write_response(*connection, refusal, head, false);
       break;
     }
     request.body = std::move(parser.get().body());
@@ -446,17 +453,18 @@ asio::awaitable<void> ApiServer::Impl::session(std::shared_ptr<Connection> conne
     HandlerOutcome outcome = router.handle(request);
     if (auto* stream = std::get_if<EventStreamAnswer>(&outcome)) {
       ApiResponse stream_head = loopback_guard_finish(std::move(stream->head), passed);
-      co_await serve_event_stream(connection, std::move(stream_head), std::move(stream->subscription));
+      co_await serve_event_stream(connection, stream_head, stream->subscription);
       break;
     }
     ApiResponse response;
     if (auto* work = std::get_if<BlockingWork>(&outcome)) {
-      response = co_await run_blocking(std::move(work->body));
+      response = co_await run_blocking(work->body);
     } else {
       response = std::move(std::get<ApiResponse>(outcome));
     }
     response = loopback_guard_finish(std::move(response), passed);
-    if (!co_await write_response(*connection, std::move(response), head, keep_alive) || !keep_alive) break;
+    const bool written = co_await write_response(*connection, response, head, keep_alive);
+    if (!written || !keep_alive) break;
   }
   boost::system::error_code ignored;
   socket.shutdown(tcp::socket::shutdown_send, ignored);
@@ -465,7 +473,7 @@ asio::awaitable<void> ApiServer::Impl::session(std::shared_ptr<Connection> conne
 
 ApiServer::ApiServer(Runtime& runtime, LoopbackListener listener, ApiRouter router, ServerOptions options)
     : impl_(std::make_shared<Impl>(runtime, std::move(listener), std::move(router), options)) {
-  asio::co_spawn(impl_->acceptor.get_executor(), impl_->accept_loop(), asio::detached);
+  asio::co_spawn(impl_->acceptor.get_executor(), impl_->accept_loop(impl_), asio::detached);
 }
 
 ApiServer::~ApiServer() { stop(); }
