@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -17,6 +19,18 @@ using testing::Answer;
 using testing::Client;
 using testing::FakeHost;
 using testing::request_text;
+
+// Blocking bodies that stay until the test opens the gate, like dialogs.
+struct SlowGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int waiting = 0;
+  bool open = false;
+};
+SlowGate& slow_gate() {
+  static SlowGate gate;
+  return gate;
+}
 
 // Routes that provoke what the real table cannot: panics, plain refusals.
 std::vector<Route> test_routes() {
@@ -43,7 +57,10 @@ std::vector<Route> test_routes() {
                     }});
   routes.push_back({"GET", "/test/slow", [](ApiRequest&, const PathParams&, const ApiState&) {
                       return run_on_blocking_pool([] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        std::unique_lock lock(slow_gate().mutex);
+                        ++slow_gate().waiting;
+                        slow_gate().changed.notify_all();
+                        slow_gate().changed.wait(lock, [] { return slow_gate().open; });
                         return json_answer(json::Value("slow"));
                       });
                     }});
@@ -370,10 +387,17 @@ TEST_F(ApiServerTest, PresetSavesWithOneRevisionWriteOnce) {
 TEST_F(ApiServerTest, LongBodiesDoNotHoldUpQuickOnes) {
   std::vector<std::thread> slow;
   for (int i = 0; i < 12; ++i) slow.emplace_back([&] { exchange(request_text("GET", "/test/slow")); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const auto start = std::chrono::steady_clock::now();
+  {
+    std::unique_lock lock(slow_gate().mutex);
+    slow_gate().changed.wait(lock, [] { return slow_gate().waiting == 12; });
+  }
+  // Twelve bodies hold their threads; a quick one still gets its own.
   EXPECT_EQ(exchange(request_text("GET", "/api/health/app-info")).status, 200);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  {
+    std::lock_guard lock(slow_gate().mutex);
+    slow_gate().open = true;
+  }
+  slow_gate().changed.notify_all();
   for (auto& t : slow) t.join();
 }
 
