@@ -8,7 +8,6 @@
 #include <unordered_set>
 
 #include "core/base/clock.h"
-#include "core/store/newer_layout.h"
 #include "core/store/projection_fingerprints.h"
 #include "core/sqlite/sqlite_connection.h"
 
@@ -17,6 +16,8 @@ class FileSystem;
 }
 
 namespace vantrell {
+
+struct NewerLayoutHandle;  // core/storage_core/items/newer_layout_handle.h
 
 // The history store: one SQLite connection to `userdata.db` and the state
 // kept beside it. It is used by one thread at a time, under its own lock
