@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -172,7 +171,7 @@ struct EarlierEditionFile {
 
   EarlierEditionFile() {
     if (auto created = drive.fs().create_directory_all("C:\\Data"); !created) std::exit(1);
-    auto connection = SqlConnection::open(*drive.fs().host_path(kPath), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto connection = SqlConnection::open(*drive.fs().host_path(kPath), kSqlOpenReadWrite | kSqlOpenCreate);
     if (!connection) fail_setup(connection.error());
     std::string sql = "BEGIN;";
     for (std::string_view table : {"clip_item", "favor_item", "UsageInfo"}) {
@@ -236,7 +235,7 @@ BENCHMARK(BM_OpenEarlierEditionDatabase)->Unit(benchmark::kMillisecond)->Iterati
 void BM_RefreshAfterOneOutsideChange(benchmark::State& state) {
   EarlierEditionFile& file = earlier_edition_file();
   HistoryStore store = file.open_built();
-  auto outside = SqlConnection::open(*file.drive.fs().host_path(EarlierEditionFile::kPath), SQLITE_OPEN_READWRITE);
+  auto outside = SqlConnection::open(*file.drive.fs().host_path(EarlierEditionFile::kPath), kSqlOpenReadWrite);
   if (!outside) fail_setup(outside.error());
   int n = 0;
   for (auto _ : state) {

@@ -22,6 +22,9 @@ constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
 constexpr unsigned char kMagic[4] = {'V', 'D', 'P', '1'};
+// OpenSSL takes lengths as int; larger texts are refused either way, so a
+// corrupt length never reaches it.
+static_assert(DataProtection::kMaxPlainSize <= static_cast<std::size_t>(INT32_MAX));
 
 struct CipherDeleter {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -124,7 +127,9 @@ Win32Result<std::vector<std::uint8_t>> DataProtection::key() {
 Win32Result<std::vector<std::uint8_t>> DataProtection::protect(std::span<const std::uint8_t> plain) {
   auto k = key();
   if (!k) return std::unexpected(k.error());
-  if (plain.size() > static_cast<std::size_t>(INT32_MAX) - 64) return win32_fail(kErrorInvalidParameter);
+  if (plain.size() > DataProtection::kMaxPlainSize) {
+    return win32_fail(kErrorInvalidParameter, "data to protect is larger than 2 GiB");
+  }
   std::vector<std::uint8_t> out(sizeof kMagic + kNonceSize + plain.size() + kTagSize);
   std::memcpy(out.data(), kMagic, sizeof kMagic);
   unsigned char* nonce = out.data() + sizeof kMagic;
@@ -148,11 +153,14 @@ Win32Result<std::vector<std::uint8_t>> DataProtection::unprotect(std::span<const
   if (blob.size() < sizeof kMagic + kNonceSize + kTagSize || std::memcmp(blob.data(), kMagic, sizeof kMagic) != 0) {
     return win32_fail(kErrorInvalidData, "not protected data");
   }
+  const std::size_t body_size = blob.size() - sizeof kMagic - kNonceSize - kTagSize;
+  if (body_size > DataProtection::kMaxPlainSize) {
+    return win32_fail(kErrorInvalidData, "protected data is larger than anything protect writes");
+  }
   auto k = key();
   if (!k) return std::unexpected(k.error());
   const unsigned char* nonce = blob.data() + sizeof kMagic;
   const unsigned char* body = nonce + kNonceSize;
-  std::size_t body_size = blob.size() - sizeof kMagic - kNonceSize - kTagSize;
   std::vector<std::uint8_t> tag(body + body_size, body + body_size + kTagSize);
   std::vector<std::uint8_t> out(body_size);
   Cipher ctx(EVP_CIPHER_CTX_new());

@@ -25,9 +25,13 @@ class DataProtection {
   // $XDG_CONFIG_HOME/vantrell/data-protection.key
   static std::string default_key_file();
 
+  // The largest secret protected: 2 GiB less 64 bytes. Anything larger is
+  // ERROR_INVALID_PARAMETER.
+  static constexpr std::size_t kMaxPlainSize = 0x7FFF'FFBF;
+
   Win32Result<std::vector<std::uint8_t>> protect(std::span<const std::uint8_t> plain);
   // ERROR_INVALID_DATA for anything that was not protected with this key or
-  // was changed since.
+  // was changed since, and for a blob longer than protect ever writes.
   Win32Result<std::vector<std::uint8_t>> unprotect(std::span<const std::uint8_t> blob);
 
  private:

@@ -1,6 +1,9 @@
 #include "platform/data_protection.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,26 @@ TEST(DataProtectionTest, TamperedOrForeignDataFailsCleanly) {
     EXPECT_EQ(protection.unprotect(std::span(blob).first(length)).error().code, kErrorInvalidData);
   }
   EXPECT_EQ(protection.unprotect(bytes("plain text that was never protected")).error().code, kErrorInvalidData);
+}
+
+// Lengths of 2 GiB and more once reached OpenSSL as a negative int. The
+// blobs are untouched anonymous pages: they cost address space, not memory.
+TEST(DataProtectionTest, BlobsOfTwoGibibytesAndMoreAreRefusedWithoutDecrypting) {
+  sim::TempFolder temp;
+  DataProtection protection(temp / "keys/k");
+  ASSERT_TRUE(protection.protect(bytes("x")).has_value());
+  for (std::size_t size : {std::size_t{1} << 31, (std::size_t{1} << 31) + 4096, (std::size_t{1} << 32) + 33}) {
+    void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    std::memcpy(map, "VDP1", 4);
+    auto result = protection.unprotect(std::span(static_cast<const std::uint8_t*>(map), size));
+    ASSERT_FALSE(result.has_value()) << size;
+    EXPECT_EQ(result.error().code, kErrorInvalidData);
+    auto sealed = protection.protect(std::span(static_cast<const std::uint8_t*>(map), size));
+    ASSERT_FALSE(sealed.has_value()) << size;
+    EXPECT_EQ(sealed.error().code, kErrorInvalidParameter);
+    ::munmap(map, size);
+  }
 }
 
 TEST(DataProtectionTest, KeyReadableByOthersIsRefused) {

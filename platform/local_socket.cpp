@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace vantrell::platform::local_socket {
@@ -68,6 +70,91 @@ Win32Result<int> connect_to(const std::string& path) {
     return std::unexpected(Win32Error::from_errno(error, "connect " + path));
   }
   return fd;
+}
+
+Deadline deadline_after(unsigned milliseconds) {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+namespace {
+
+// Milliseconds left until `deadline` for poll(), at least 0.
+int remaining_ms(Deadline deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));
+}
+
+// Waits for `events` on `fd` until the deadline: false (errno EAGAIN) when
+// it passed.
+bool wait_until(int fd, short events, Deadline deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, remaining_ms(deadline));
+    if (r > 0) return true;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EAGAIN;
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+Win32Result<int> connect_to(const std::string& path, Deadline deadline) {
+  sockaddr_un address{};
+  if (!make_address(path, address)) return win32_fail(kErrorFilenameExcedRange, path);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return std::unexpected(Win32Error::from_errno(errno, "socket"));
+  for (;;) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    const int error = errno;
+    if (error == EINTR) continue;
+    // A full queue: a Unix socket offers no event for a free place, so look
+    // again shortly, until the deadline.
+    if (error == EAGAIN && std::chrono::steady_clock::now() < deadline) {
+      ::poll(nullptr, 0, std::min(remaining_ms(deadline), 5));
+      continue;
+    }
+    ::close(fd);
+    if (error == EAGAIN) return win32_fail(kErrorTimeout, "the listener at " + path + " is busy");
+    if (error == ENOENT || error == ECONNREFUSED) return win32_fail(kErrorFileNotFound, "nothing listens at " + path);
+    return std::unexpected(Win32Error::from_errno(error, "connect " + path));
+  }
+}
+
+bool read_exact(int fd, std::span<std::byte> out, Deadline deadline) {
+  while (!out.empty()) {
+    const ssize_t n = ::recv(fd, out.data(), out.size(), MSG_DONTWAIT);
+    if (n > 0) {
+      out = out.subspan(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (!wait_until(fd, POLLIN, deadline)) return false;
+  }
+  return true;
+}
+
+bool write_all(int fd, std::span<const std::byte> data, Deadline deadline) {
+  while (!data.empty()) {
+    const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      data = data.subspan(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    if (!wait_until(fd, POLLOUT, deadline)) return false;
+  }
+  return true;
+}
+
+bool is_resource_shortage(int accept_errno) {
+  return accept_errno == EMFILE || accept_errno == ENFILE || accept_errno == ENOBUFS || accept_errno == ENOMEM;
 }
 
 std::optional<PeerCredentials> peer_of(int fd) {

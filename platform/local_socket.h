@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -19,8 +20,16 @@ namespace vantrell::platform::local_socket {
 // mode 0600.
 Win32Result<int> listen_at(const std::string& path, bool publish_atomically);
 
+// The moment a whole exchange (connect, send, reply) must be over by.
+using Deadline = std::chrono::steady_clock::time_point;
+Deadline deadline_after(unsigned milliseconds);
+
 // Connects to `path`: ERROR_FILE_NOT_FOUND when nothing listens there.
 Win32Result<int> connect_to(const std::string& path);
+// The same, waiting no later than `deadline` while the listener's queue is
+// full (ERROR_TIMEOUT then). The descriptor is non-blocking: use it with the
+// deadline forms of read_exact and write_all.
+Win32Result<int> connect_to(const std::string& path, Deadline deadline);
 
 // The peer's effective uid and pid (SO_PEERCRED).
 struct PeerCredentials {
@@ -36,6 +45,14 @@ void set_timeouts(int fd, unsigned milliseconds);
 bool read_exact(int fd, std::span<std::byte> out);
 // Writes everything (no SIGPIPE): false on error or time-out.
 bool write_all(int fd, std::span<const std::byte> data);
+// The same on a non-blocking descriptor, giving up at `deadline` (errno is
+// then EAGAIN).
+bool read_exact(int fd, std::span<std::byte> out, Deadline deadline);
+bool write_all(int fd, std::span<const std::byte> data, Deadline deadline);
+
+// Whether accept() failed for want of descriptors or memory: the listener
+// must wait for some to free instead of retrying at once.
+bool is_resource_shortage(int accept_errno);
 
 // A pipe whose read end wakes a poll() when `wake` is called.
 class Waker {

@@ -15,11 +15,12 @@ namespace vantrell::platform {
 
 // ---------------------------------------------------------------- connection
 
-PipeConnection::PipeConnection(int fd, std::shared_ptr<FailurePlan<PipeOp>> failures)
-    : fd_(fd), failures_(std::move(failures)) {}
+PipeConnection::PipeConnection(int fd, std::shared_ptr<FailurePlan<PipeOp>> failures, int slot_fd)
+    : fd_(fd), failures_(std::move(failures)), slot_fd_(slot_fd) {}
 
 PipeConnection::~PipeConnection() {
   if (fd_ >= 0) ::close(fd_);
+  if (slot_fd_ >= 0) ::close(slot_fd_);
 }
 
 Win32Result<std::size_t> PipeConnection::read(std::span<std::byte> buffer) {
@@ -155,11 +156,47 @@ Win32Result<std::unique_ptr<PipeListener>> NamedPipes::create_server(std::string
   return std::make_unique<SocketPipeListener>(*fd, lock_fd, path, failures_);
 }
 
+namespace {
+
+constexpr int kUnslotted = -2;
+
+// Takes the first free one of the name's slot locks; a process that dies
+// frees its slots with it. -1 with errno 0 when every slot is held;
+// kUnslotted for a peer that may not keep slots in the folder (another user,
+// whom the server refuses anyway).
+int take_pipe_slot(const std::string& socket_path) {
+  for (int i = 0; i < NamedPipes::kMaxPipeInstances; ++i) {
+    const std::string path = socket_path + ".slot-" + std::to_string(i);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? kUnslotted : -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) {
+      errno = error;
+      return -1;
+    }
+  }
+  errno = 0;
+  return -1;
+}
+
+}  // namespace
+
 Win32Result<std::unique_ptr<PipeConnection>> NamedPipes::connect(std::string_view name) {
   if (auto code = failures_->take(PipeOp::Connect)) return win32_fail(*code);
-  auto fd = local_socket::connect_to(socket_path(name));
+  const std::string path = socket_path(name);
+  auto fd = local_socket::connect_to(path);
   if (!fd) return std::unexpected(fd.error());
-  return std::make_unique<PipeConnection>(*fd, failures_);
+  int slot = take_pipe_slot(path);
+  if (slot == kUnslotted) slot = -1;
+  else if (slot < 0) {
+    const int error = errno;
+    ::close(*fd);
+    if (error == 0) return win32_fail(kErrorPipeBusy, "all pipe instances are busy");
+    return std::unexpected(Win32Error::from_errno(error, "pipe slot of " + path));
+  }
+  return std::make_unique<PipeConnection>(*fd, failures_, slot);
 }
 
 }  // namespace vantrell::platform

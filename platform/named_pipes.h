@@ -17,7 +17,9 @@ enum class PipeOp { CreateServer, Accept, Connect, Read, Write };
 // One connected end of a local named pipe: a duplex byte stream.
 class PipeConnection {
  public:
-  explicit PipeConnection(int fd, std::shared_ptr<FailurePlan<PipeOp>> failures = nullptr);
+  // `slot_fd`: the held slot of a client end (see NamedPipes::connect),
+  // released with the connection; -1 for none.
+  explicit PipeConnection(int fd, std::shared_ptr<FailurePlan<PipeOp>> failures = nullptr, int slot_fd = -1);
   ~PipeConnection();
   PipeConnection(const PipeConnection&) = delete;
   PipeConnection& operator=(const PipeConnection&) = delete;
@@ -37,6 +39,7 @@ class PipeConnection {
  private:
   int fd_ = -1;
   std::shared_ptr<FailurePlan<PipeOp>> failures_;
+  int slot_fd_ = -1;
 };
 
 // The server side of one pipe name: accepts clients of the same user until
@@ -62,12 +65,16 @@ class PipeListener {
 // Names are compared ignoring ASCII case. Thread-safe.
 class NamedPipes {
  public:
+  static constexpr int kMaxPipeInstances = 16;
+
   explicit NamedPipes(std::string folder);
 
   // CreateNamedPipeW. While a live server holds the name (this process
   // included) the result is ERROR_ACCESS_DENIED, as for a first instance.
   Win32Result<std::unique_ptr<PipeListener>> create_server(std::string_view name);
-  // CreateFileW on the pipe: ERROR_FILE_NOT_FOUND when nobody serves it.
+  // CreateFileW on the pipe: ERROR_FILE_NOT_FOUND when nobody serves it,
+  // ERROR_PIPE_BUSY while kMaxPipeInstances connections to the name live
+  // (across processes: each holds one of that many slot locks).
   Win32Result<std::unique_ptr<PipeConnection>> connect(std::string_view name);
 
   // The pipe's name without the "\\.\pipe\" prefix.

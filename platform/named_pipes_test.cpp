@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,28 @@ TEST(NamedPipesTest, OneServerPerNameAndStaleSocketsAreReplaced) {
   EXPECT_EQ(second.error().code, kErrorAccessDenied);
   server->reset();
   EXPECT_TRUE(pipes.create_server(kPipe).has_value());
+}
+
+TEST(NamedPipesTest, TheSeventeenthConnectionToANameIsBusy) {
+  sim::TempFolder temp;
+  NamedPipes pipes(temp / "run");
+  auto server = pipes.create_server(kPipe);
+  ASSERT_TRUE(server.has_value());
+  std::vector<std::unique_ptr<PipeConnection>> clients;
+  for (int i = 0; i < NamedPipes::kMaxPipeInstances; ++i) {
+    auto client = pipes.connect(kPipe);
+    ASSERT_TRUE(client.has_value()) << i << ": " << client.error().describe();
+    clients.push_back(std::move(*client));
+  }
+  auto refused = pipes.connect(kPipe);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().code, kErrorPipeBusy);
+  // Another name has instances of its own, and a closed connection frees one.
+  auto other_server = pipes.create_server("other");
+  ASSERT_TRUE(other_server.has_value());
+  EXPECT_TRUE(pipes.connect("other").has_value());
+  clients.pop_back();
+  EXPECT_TRUE(pipes.connect(kPipe).has_value());
 }
 
 TEST(NamedPipesTest, CloseWakesABlockedAccept) {

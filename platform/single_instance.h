@@ -31,7 +31,9 @@ using CopyDataHandler = std::function<std::intptr_t(const CopyData&)>;
 
 // A hidden window other processes find by class name and title and send
 // WM_COPYDATA to. Requests are handled one at a time on the endpoint's own
-// thread. Destruction stops it; no request is handled afterwards.
+// thread. Each request must arrive whole within 2 s of its connection; the
+// endpoint reads several at once so a slow sender delays only itself.
+// Destruction stops it; no request is handled afterwards.
 class CopyDataEndpoint {
  public:
   virtual ~CopyDataEndpoint() = default;
@@ -40,8 +42,8 @@ class CopyDataEndpoint {
 enum class SingleInstanceOp { CreateLock, CreateEndpoint, Send };
 
 // The largest request the endpoint reads; longer ones are dropped unread
-// (the receiving logic accepts far less).
-inline constexpr std::size_t kCopyDataReadLimit = 16u << 20;
+// and their sender sees the request dropped.
+inline constexpr std::size_t kCopyDataReadLimit = 0x20000;
 
 // Named locks and the copy-data channel between instances of the program,
 // real across the processes of one user: locks are flock() locks on files,
@@ -64,7 +66,8 @@ class SingleInstance {
   bool find_endpoint(std::string_view class_name, std::string_view title);
   // FindWindowW, then SendMessageTimeoutW(WM_COPYDATA, SMTO_ABORTIFHUNG):
   // the handler's result; ERROR_FILE_NOT_FOUND when no endpoint lives,
-  // ERROR_TIMEOUT when it does not answer within `timeout_ms`.
+  // ERROR_TIMEOUT when connecting, sending and the answer together take
+  // longer than `timeout_ms`.
   Win32Result<std::intptr_t> send_copy_data(std::string_view class_name, std::string_view title,
                                             std::uint32_t dw_data, std::span<const std::uint8_t> bytes,
                                             std::uint32_t timeout_ms);

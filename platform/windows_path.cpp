@@ -239,6 +239,9 @@ Win32Result<std::string> full_path_name(std::string_view path, std::string_view 
   bool last_was_relative =
       count > 0 && (p.segments.back() == "." || p.segments.back() == "..");
   if (p.trailing_separator && !segments.empty() && !last_was_relative) out.push_back('\\');
+  // A share named alone stays without a separator ("\\server\share"), so
+  // that the result reads back as itself.
+  if (p.kind == WindowsPathKind::Unc && !p.share.empty() && count == 0 && !p.trailing_separator) out.pop_back();
   return out;
 }
 

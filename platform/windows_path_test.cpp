@@ -63,6 +63,9 @@ TEST(WindowsPathTest, FullPathNameResolvesLikeTheSystem) {
       {"C:\\a\\name. . ", "C:\\", "C:\\a\\name"},
       {"\\\\server\\share\\a\\..\\..\\b", "C:\\", "\\\\server\\share\\b"},
       {"rel", "\\\\server\\share\\dir", "\\\\server\\share\\dir\\rel"},
+      {"\\\\server\\share", "C:\\", "\\\\server\\share"},
+      {"\\\\server\\share\\", "C:\\", "\\\\server\\share\\"},
+      {"\\\\server\\\\share", "C:\\", "\\\\server\\share"},  // reads back as itself
       {"\\\\.\\C:\\a\\..\\b", "C:\\", "\\\\.\\C:\\b"},
       {"\\\\?\\C:\\a\\..\\b", "C:\\", "\\\\?\\C:\\a\\..\\b"},
   };

@@ -3,8 +3,14 @@
 
 #include "core/base/blake3_impl.h"
 
+// Every function here is compiled for sse4.1 (chosen at run time); clang
+// knows no GCC target pragma, so each compiler gets its own form.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sse4.1")
+#endif
 
 namespace vantrell::blake3_detail {
 
@@ -119,4 +125,8 @@ void hash_many_sse41(const std::uint8_t* const* inputs, std::size_t num_inputs, 
 
 }  // namespace vantrell::blake3_detail
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

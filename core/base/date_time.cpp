@@ -8,6 +8,9 @@ namespace vantrell {
 
 namespace {
 
+// The widest year the reader takes, signed either way.
+constexpr std::int64_t kMaxYear = 9'999'999;
+
 constexpr bool is_leap_year(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 constexpr unsigned days_in_month(std::int64_t y, unsigned m) {
@@ -105,8 +108,17 @@ CivilTime civil_time_of(UtcDateTime t) {
 
 std::string format_rfc3339(UtcDateTime t) {
   const CivilTime c = civil_time_of(t);
-  std::string out =
-      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  // Years past 9999 carry a sign so that the reader, which takes four digits
+  // unsigned, reads them back; years before 0 are written signed as well.
+  std::string out;
+  if (c.year < 0) {
+    out = fmt::format("-{:04}", -c.year);
+  } else if (c.year > 9999) {
+    out = fmt::format("+{}", c.year);
+  } else {
+    out = fmt::format("{:04}", c.year);
+  }
+  out += fmt::format("-{:02}-{:02}T{:02}:{:02}:{:02}", c.month, c.day, c.hour, c.minute, c.second);
   const std::uint32_t nanos = t.nanos % 1'000'000'000;
   if (nanos == 0) {
     // no fraction
@@ -188,7 +200,7 @@ Result<UtcDateTime> parse_rfc3339(std::string_view text) {
   in.skip_white_space();
   if (!in.at_end()) return refuse("trailing input");
 
-  if (year < -9'999'999 || year > 9'999'999) return refuse("input is out of range");
+  if (year < -kMaxYear || year > kMaxYear) return refuse("input is out of range");
   if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, static_cast<unsigned>(month)) || hour > 23 ||
       minute > 59 || second > 60) {
     return refuse("no possible date and time matching input");
@@ -198,7 +210,12 @@ Result<UtcDateTime> parse_rfc3339(std::string_view text) {
   const std::int64_t local = days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
                                  kSecondsPerDay +
                              hour * 3600 + minute * 60 + second;
-  return UtcDateTime{local - offset_seconds, nanos};
+  // The offset or a leap second may carry the instant past the years the
+  // reader takes; such an instant could be stored but never read back.
+  const UtcDateTime utc{local - offset_seconds, nanos};
+  const std::int64_t utc_year = civil_time_of(utc).year;
+  if (utc_year < -kMaxYear || utc_year > kMaxYear) return refuse("input is out of range");
+  return utc;
 }
 
 }  // namespace vantrell

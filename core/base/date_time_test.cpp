@@ -113,6 +113,37 @@ TEST(Rfc3339, RefusesMalformedTexts) {
   }
 }
 
+TEST(Rfc3339, WritesEveryAcceptedYearSoThatItReadsBack) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"+10000-01-01T00:00:00Z", "+10000-01-01T00:00:00Z"},
+      {"+9999999-12-31T23:59:59Z", "+9999999-12-31T23:59:59Z"},
+      {"9999-12-31T23:30:00-01:00", "+10000-01-01T00:30:00Z"},
+      {"-1-01-01T00:00:00Z", "-0001-01-01T00:00:00Z"},
+      {"-10000-06-01T00:00:00Z", "-10000-06-01T00:00:00Z"},
+      {"0-01-01T00:00:00Z", "0000-01-01T00:00:00Z"},
+  };
+  for (const auto& c : cases) {
+    auto t = parse_rfc3339(c.text);
+    ASSERT_TRUE(t.has_value()) << c.text << ": " << t.error().message;
+    const std::string written = format_rfc3339(*t);
+    EXPECT_EQ(written, c.written) << c.text;
+    auto back = parse_rfc3339(written);
+    ASSERT_TRUE(back.has_value()) << written << ": " << back.error().message;
+    EXPECT_EQ(*back, *t) << written;
+  }
+  // An offset or a leap second past the widest year is refused where it is
+  // read, not written in a form nothing reads.
+  for (const char* text : {"+9999999-12-31T23:59:59-01:00", "+9999999-12-31T23:59:60Z", "-9999999-01-01T00:00:00+01:00"}) {
+    auto t = parse_rfc3339(text);
+    ASSERT_FALSE(t.has_value()) << text;
+    EXPECT_EQ(t.error().message, "invalid RFC 3339 date-time: input is out of range") << text;
+  }
+}
+
 TEST(UtcDateTime, ConvertsMillisecondsFlooringBeforeTheEpoch) {
   EXPECT_EQ(UtcDateTime::from_unix_ms(1'500), (UtcDateTime{1, 500'000'000}));
   EXPECT_EQ(UtcDateTime::from_unix_ms(-1), (UtcDateTime{-1, 999'000'000}));

@@ -64,7 +64,7 @@ int start_through_prompt(const ElevationIo& io, const std::string& exe, std::spa
   std::string parameters;
   for (std::size_t i = 1; i < command_line.size(); ++i) {
     if (i > 1) parameters += ' ';
-    parameters += quote_windows_argument(command_line[i]);
+    parameters += quote_command_line_argument(command_line[i]);
   }
   std::string folder = windows_parent_path(exe);
   if (folder.empty()) folder = "C:\\Windows\\System32";
@@ -127,7 +127,7 @@ std::optional<int> apply_run_as_administrator_at_startup(const ElevationIo& io,
   const bool elevated = is_process_elevated(io.processes);
 
   if (setting != RunAsAdministratorSetting::On) {
-    const bool demoted_before = demote_attempted(command_line);
+    const bool demoted_before = has_demote_attempted_flag(command_line);
     delete_task(io.processes);
     if (elevated && !demoted_before && io.relaunch_unelevated && io.relaunch_unelevated()) return 0;
     return std::nullopt;
@@ -172,14 +172,14 @@ std::optional<ElevationRestartRequest> confirm_run_as_administrator_change(const
   return request;
 }
 
-bool demote_attempted(std::span<const std::string> command_line) {
+bool has_demote_attempted_flag(std::span<const std::string> command_line) {
   for (const std::string& argument : command_line) {
     if (text::equals_ascii_ci(argument, kDemoteAttemptedArgument)) return true;
   }
   return false;
 }
 
-std::string quote_windows_argument(std::string_view argument) {
+std::string quote_command_line_argument(std::string_view argument) {
   if (argument.empty()) return "\"\"";
   if (argument.find_first_of(" \t\"") == std::string_view::npos) return std::string(argument);
   std::string out = "\"";

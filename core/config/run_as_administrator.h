@@ -74,10 +74,10 @@ std::optional<ElevationRestartRequest> confirm_run_as_administrator_change(const
 
 // Any argument, the program path included, equals the demotion marker
 // (ASCII case ignored): this process was already restarted without elevation.
-bool demote_attempted(std::span<const std::string> command_line);
+bool has_demote_attempted_flag(std::span<const std::string> command_line);
 
 // One argument quoted for a Windows command line so that the C runtime's
 // parser gives it back unchanged.
-std::string quote_windows_argument(std::string_view argument);
+std::string quote_command_line_argument(std::string_view argument);
 
 }  // namespace vantrell

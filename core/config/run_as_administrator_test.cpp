@@ -215,21 +215,21 @@ TEST_F(RunAsAdministratorTest, ChangeConfirmation) {
 }
 
 TEST(QuoteWindowsArgument, CRuntimeRules) {
-  EXPECT_EQ(quote_windows_argument(""), "\"\"");
-  EXPECT_EQ(quote_windows_argument("plain"), "plain");
-  EXPECT_EQ(quote_windows_argument("C:\\dir\\"), "C:\\dir\\");
-  EXPECT_EQ(quote_windows_argument("a b"), "\"a b\"");
-  EXPECT_EQ(quote_windows_argument("tab\there"), "\"tab\there\"");
-  EXPECT_EQ(quote_windows_argument("say \"hi\""), "\"say \\\"hi\\\"\"");
-  EXPECT_EQ(quote_windows_argument("a\\\"b"), "\"a\\\\\\\"b\"");
-  EXPECT_EQ(quote_windows_argument("C:\\my dir\\"), "\"C:\\my dir\\\\\"");
+  EXPECT_EQ(quote_command_line_argument(""), "\"\"");
+  EXPECT_EQ(quote_command_line_argument("plain"), "plain");
+  EXPECT_EQ(quote_command_line_argument("C:\\dir\\"), "C:\\dir\\");
+  EXPECT_EQ(quote_command_line_argument("a b"), "\"a b\"");
+  EXPECT_EQ(quote_command_line_argument("tab\there"), "\"tab\there\"");
+  EXPECT_EQ(quote_command_line_argument("say \"hi\""), "\"say \\\"hi\\\"\"");
+  EXPECT_EQ(quote_command_line_argument("a\\\"b"), "\"a\\\\\\\"b\"");
+  EXPECT_EQ(quote_command_line_argument("C:\\my dir\\"), "\"C:\\my dir\\\\\"");
 }
 
 TEST(DemoteAttempted, AnyArgumentIgnoringCase) {
   std::vector<std::string> with_marker = {"C:\\x.exe", "--Vantrell-Demote-Attempted"};
-  EXPECT_TRUE(demote_attempted(with_marker));
+  EXPECT_TRUE(has_demote_attempted_flag(with_marker));
   std::vector<std::string> without = {"C:\\x.exe", "--vantrell-demote"};
-  EXPECT_FALSE(demote_attempted(without));
+  EXPECT_FALSE(has_demote_attempted_flag(without));
 }
 
 }  // namespace

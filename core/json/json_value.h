@@ -35,8 +35,9 @@ class Object {
   Object& operator=(Object&&) noexcept;
   ~Object();
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  // Defined below Member: a vector's members need its element type complete.
+  std::size_t size() const;
+  bool empty() const;
   void reserve(std::size_t n);
 
   // Appends a member even when the key is present already.
@@ -132,6 +133,8 @@ struct Member {
   friend bool operator==(const Member&, const Member&) = default;
 };
 
+inline std::size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
 inline Object::Members::const_iterator Object::begin() const { return members_.begin(); }
 inline Object::Members::const_iterator Object::end() const { return members_.end(); }
 inline Object::Members::iterator Object::begin() { return members_.begin(); }

@@ -64,6 +64,13 @@ const json::RecordCodec<ClipConfigDto>& json_record_codec(std::type_identity<Cli
       defaulted_field("useShiftInsertToPasteProc", &C::use_shift_insert_to_paste_proc).alias("UseShiftInsertToPasteProc"),
       defaulted_field("enableVvTabTextInstruction", &C::enable_vv_tab_text_instruction).alias("EnableVvTabTextInstruction"),
       defaulted_field("doNotRemindOnClear", &C::do_not_remind_on_clear).alias("DoNotRemindOnClear"),
+  }, {}, [] {
+      // A read that lacks them leaves the first window position empty and the
+      // custom appearance unset rather than taking the record's defaults.
+      C read_defaults;
+      read_defaults.show_window_location.clear();
+      read_defaults.clip_list_custom_appearance.reset();
+      return read_defaults;
   });
   return codec;
 }

@@ -79,7 +79,9 @@ struct ClipConfigDto {
 
 ClipConfigDto default_clip_config();
 // An object by key (keys and aliases exact), an array by position; any
-// other value is "invalid type: ..., expected struct ClipConfigDto".
+// other value is "invalid type: ..., expected struct ClipConfigDto". Fields
+// left out take the defaults, except `showWindowLocation`, which is then
+// empty, and `clipListCustomAppearance`, which is then absent.
 Result<ClipConfigDto> clip_config_from_value(const json::Value& value);
 // All 56 camelCase keys in declaration order.
 json::Value clip_config_to_value(const ClipConfigDto& config);

@@ -25,8 +25,12 @@ std::string error_of(F read, std::string_view text) {
 }
 
 TEST(ClipConfigRecord, DefaultsAliasesAndTypes) {
-  EXPECT_EQ(clip_config_from_value(parse("{}")), default_clip_config());
-  EXPECT_EQ(clip_config_from_value(parse("[]")), default_clip_config());
+  ClipConfigDto read_defaults = default_clip_config();
+  read_defaults.show_window_location.clear();
+  read_defaults.clip_list_custom_appearance.reset();
+  EXPECT_EQ(clip_config_from_value(parse("{}")), read_defaults);
+  EXPECT_EQ(clip_config_from_value(parse("[]")), read_defaults);
+  EXPECT_TRUE(clip_config_to_value(read_defaults).find("clipListCustomAppearance")->is_null());
 
   auto alias = clip_config_from_value(parse(R"({"UiLanguage":"en","TextProcessExpresstion":"$=x","TextProcessExpression":"$=y","MaxItemSize":5})"));
   ASSERT_TRUE(alias.has_value());

@@ -62,7 +62,11 @@ Result<std::vector<ReopenExclusion>> read_reopen_exclusion_list(std::string_view
   return json::from_text<std::vector<ReopenExclusion>>(text);
 }
 
-std::string path_revision_to_json(const ReopenExclusion& rule) { return json::to_text(rule); }
+std::string reopen_exclusion_to_json(const ReopenExclusion& rule) { return json::to_text(rule); }
+
+Result<ReopenExclusion> reopen_exclusion_from_json(json::Reader& reader) {
+  return json_record_codec(std::type_identity<ReopenExclusion>{}).read(reader);
+}
 
 Result<ReopenUndoReceipt> read_reopen_undo_receipt(const json::Value& value) {
   return json::from_value<ReopenUndoReceipt>(value);

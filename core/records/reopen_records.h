@@ -65,7 +65,10 @@ Result<std::optional<ReopenRuleUndo>> read_reopen_rule_undo(json::Reader& reader
 std::string write_reopen_exclusion_list(const std::vector<ReopenExclusion>& rules);
 Result<std::vector<ReopenExclusion>> read_reopen_exclusion_list(std::string_view text);
 // One rule: `path`, `includeChildren`, `revision`.
-std::string path_revision_to_json(const ReopenExclusion& rule);
+std::string reopen_exclusion_to_json(const ReopenExclusion& rule);
+// One rule at the reader's position (the stored list is read element by
+// element with it): members in any order, all three required.
+Result<ReopenExclusion> reopen_exclusion_from_json(json::Reader& reader);
 Result<ReopenUndoReceipt> read_reopen_undo_receipt(const json::Value& value);
 json::Value reopen_undo_receipt_to_value(const ReopenUndoReceipt& receipt);
 

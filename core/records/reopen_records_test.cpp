@@ -71,7 +71,7 @@ TEST(ReopenExclusions, ListWriterAndReceipt) {
   EXPECT_EQ(write_reopen_exclusion_list({}), "[]");
   const ReopenExclusion rule{"C:\\x", true, "r1"};
   EXPECT_EQ(write_reopen_exclusion_list({rule}), "[" + std::string(kRule) + "]");
-  EXPECT_EQ(path_revision_to_json(rule), kRule);
+  EXPECT_EQ(reopen_exclusion_to_json(rule), kRule);
   EXPECT_EQ(read_reopen_exclusion_list(write_reopen_exclusion_list({rule, rule})),
             (std::vector<ReopenExclusion>{rule, rule}));
 

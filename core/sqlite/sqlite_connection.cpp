@@ -20,6 +20,20 @@ constexpr std::size_t kStatementCacheCapacity = 128;
 
 Error error_of(sqlite3* db) { return Error::sqlite(sqlite3_errmsg(db)); }
 
+static_assert(kSqlOpenReadWrite == SQLITE_OPEN_READWRITE && kSqlOpenCreate == SQLITE_OPEN_CREATE &&
+              kSqlOpenUri == SQLITE_OPEN_URI && kSqlOpenNoMutex == SQLITE_OPEN_NOMUTEX);
+
+// Runs to the next row: true when a row is ready, false when done. A failed
+// step leaves the statement reset.
+Result<bool> step_statement(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Error error = error_of(sqlite3_db_handle(statement));
+  sqlite3_reset(statement);
+  return fail(std::move(error));
+}
+
 bool only_separators(const char* tail) {
   for (; tail != nullptr && *tail != '\0'; ++tail) {
     const char c = *tail;
@@ -60,6 +74,10 @@ Error sql_parameter_count_error(std::size_t given, int needed) {
   return Error::sqlite(fmt::format("Wrong number of parameters passed to query. Got {}, needed {}", given, needed));
 }
 
+Error sql_argument_type_error(int index, SqlType found) {
+  return Error::sqlite(fmt::format("Invalid function parameter type {} at index {}", sql_type_name(found), index));
+}
+
 // ---- statement cache ------------------------------------------------------------
 
 struct SqlStatement::Cache {
@@ -98,10 +116,10 @@ struct SqlStatement::Cache {
 // ---- statement -------------------------------------------------------------------
 
 SqlStatement::SqlStatement(sqlite3_stmt* statement, Cache* cache, std::string sql)
-    : statement_(statement), cache_(cache), sql_(std::move(sql)) {}
+    : SqlRow(statement), cache_(cache), sql_(std::move(sql)) {}
 
 SqlStatement::SqlStatement(SqlStatement&& other) noexcept
-    : statement_(std::exchange(other.statement_, nullptr)),
+    : SqlRow(std::exchange(other.statement_, nullptr)),
       cache_(std::exchange(other.cache_, nullptr)),
       sql_(std::move(other.sql_)) {}
 
@@ -149,14 +167,7 @@ Status SqlStatement::bind(std::span<const SqlParam> params) {
   return {};
 }
 
-Result<bool> SqlStatement::step() {
-  const int rc = sqlite3_step(statement_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  Error error = error_of(sqlite3_db_handle(statement_));
-  sqlite3_reset(statement_);
-  return fail(std::move(error));
-}
+Result<bool> SqlStatement::step() { return step_statement(statement_); }
 
 Result<std::uint64_t> SqlStatement::execute() {
   auto row = step();
@@ -168,9 +179,40 @@ Result<std::uint64_t> SqlStatement::execute() {
   return static_cast<std::uint64_t>(sqlite3_changes64(sqlite3_db_handle(statement_)));
 }
 
-int SqlStatement::column_count() const { return sqlite3_column_count(statement_); }
+SqlRows SqlStatement::rows() { return SqlRows(statement_); }
 
-std::string_view SqlStatement::column_name(int index) const {
+// ---- rows ------------------------------------------------------------------------
+
+SqlRows::iterator::iterator(sqlite3_stmt* statement) : statement_(statement) { step(); }
+
+void SqlRows::iterator::step() {
+  if (error_) {
+    statement_ = nullptr;
+    return;
+  }
+  auto row = step_statement(statement_);
+  if (!row) {
+    error_ = std::move(row.error());
+  } else if (!*row) {
+    statement_ = nullptr;
+  }
+}
+
+Result<SqlRow> SqlRows::iterator::operator*() const {
+  if (error_) return fail(*error_);
+  return SqlRow(statement_);
+}
+
+SqlRows::iterator& SqlRows::iterator::operator++() {
+  step();
+  return *this;
+}
+
+// ---- row -------------------------------------------------------------------------
+
+int SqlRow::column_count() const { return sqlite3_column_count(statement_); }
+
+std::string_view SqlRow::column_name(int index) const {
   const char* name = sqlite3_column_name(statement_, index);
   return name == nullptr ? std::string_view() : std::string_view(name);
 }
@@ -202,56 +244,65 @@ std::string_view bytes_of(sqlite3_value* value, SqlType type) {
   return std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
-}  // namespace
-
-SqlType SqlStatement::column_type(int index) const { return type_of(sqlite3_column_value(statement_, index)); }
-
-std::optional<std::string_view> SqlStatement::raw_text(int index) const {
-  sqlite3_value* value = sqlite3_column_value(statement_, index);
-  const SqlType type = type_of(value);
-  if (type == SqlType::Null) return std::nullopt;
-  return bytes_of(value, type);
-}
-
-Result<std::string_view> SqlStatement::text_view(int index) const {
-  sqlite3_value* value = sqlite3_column_value(statement_, index);
-  const SqlType type = type_of(value);
-  if (type != SqlType::Text) return fail(sql_column_type_error(index, column_name(index), type));
-  const std::string_view bytes = bytes_of(value, type);
+// The bytes of a TEXT value at `index`, which must be valid UTF-8.
+Result<std::string_view> checked_text(sqlite3_value* value, int index) {
+  const std::string_view bytes = bytes_of(value, SqlType::Text);
   if (!text::is_valid_utf8(bytes)) {
     return fail(Error::sqlite(fmt::format("Conversion error from type Text at index: {}, invalid UTF-8", index)));
   }
   return bytes;
 }
 
-Result<std::string> SqlStatement::text(int index) const {
+}  // namespace
+
+SqlType SqlRow::column_type(int index) const { return type_of(sqlite3_column_value(statement_, index)); }
+
+std::optional<std::string_view> SqlRow::raw_text(int index) const {
+  sqlite3_value* value = sqlite3_column_value(statement_, index);
+  const SqlType type = type_of(value);
+  if (type == SqlType::Null) return std::nullopt;
+  return bytes_of(value, type);
+}
+
+std::int64_t SqlRow::raw_int64(int index) const { return sqlite3_column_int64(statement_, index); }
+
+double SqlRow::raw_real(int index) const { return sqlite3_column_double(statement_, index); }
+
+Result<std::string_view> SqlRow::text_view(int index) const {
+  sqlite3_value* value = sqlite3_column_value(statement_, index);
+  const SqlType type = type_of(value);
+  if (type != SqlType::Text) return fail(sql_column_type_error(index, column_name(index), type));
+  return checked_text(value, index);
+}
+
+Result<std::string> SqlRow::text(int index) const {
   auto view = text_view(index);
   if (!view) return fail(view.error());
   return std::string(*view);
 }
 
-Result<std::optional<std::string>> SqlStatement::optional_text(int index) const {
+Result<std::optional<std::string>> SqlRow::optional_text(int index) const {
   if (is_null(index)) return std::optional<std::string>();
   auto value = text(index);
   if (!value) return fail(value.error());
   return std::optional<std::string>(std::move(*value));
 }
 
-Result<std::int64_t> SqlStatement::int64(int index) const {
+Result<std::int64_t> SqlRow::int64(int index) const {
   sqlite3_value* value = sqlite3_column_value(statement_, index);
   const SqlType type = type_of(value);
   if (type != SqlType::Integer) return fail(sql_column_type_error(index, column_name(index), type));
   return static_cast<std::int64_t>(sqlite3_value_int64(value));
 }
 
-Result<std::optional<std::int64_t>> SqlStatement::optional_int64(int index) const {
+Result<std::optional<std::int64_t>> SqlRow::optional_int64(int index) const {
   if (is_null(index)) return std::optional<std::int64_t>();
   auto value = int64(index);
   if (!value) return fail(value.error());
   return std::optional<std::int64_t>(*value);
 }
 
-Result<std::int32_t> SqlStatement::int32(int index) const {
+Result<std::int32_t> SqlRow::int32(int index) const {
   auto value = int64(index);
   if (!value) return fail(value.error());
   if (*value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
@@ -260,24 +311,95 @@ Result<std::int32_t> SqlStatement::int32(int index) const {
   return static_cast<std::int32_t>(*value);
 }
 
-Result<std::optional<std::int32_t>> SqlStatement::optional_int32(int index) const {
+Result<std::optional<std::int32_t>> SqlRow::optional_int32(int index) const {
   if (is_null(index)) return std::optional<std::int32_t>();
   auto value = int32(index);
   if (!value) return fail(value.error());
   return std::optional<std::int32_t>(*value);
 }
 
-Result<bool> SqlStatement::boolean(int index) const {
+Result<bool> SqlRow::boolean(int index) const {
   auto value = int64(index);
   if (!value) return fail(value.error());
   return *value != 0;
 }
+
+// ---- function arguments ----------------------------------------------------------
+
+SqlType SqlArguments::type(int index) const { return type_of(values_[index]); }
+
+Result<std::optional<std::string_view>> SqlArguments::optional_text(int index) const {
+  const SqlType type = this->type(index);
+  if (type == SqlType::Null) return std::optional<std::string_view>();
+  if (type != SqlType::Text) return fail(sql_argument_type_error(index, type));
+  auto text = checked_text(values_[index], index);
+  if (!text) return fail(text.error());
+  return std::optional<std::string_view>(*text);
+}
+
+Result<std::string_view> SqlArguments::text(int index) const {
+  const SqlType type = this->type(index);
+  if (type != SqlType::Text) return fail(sql_argument_type_error(index, type));
+  return checked_text(values_[index], index);
+}
+
+Result<std::optional<std::int64_t>> SqlArguments::optional_int64(int index) const {
+  const SqlType type = this->type(index);
+  if (type == SqlType::Null) return std::optional<std::int64_t>();
+  if (type != SqlType::Integer) return fail(sql_argument_type_error(index, type));
+  return std::optional<std::int64_t>(sqlite3_value_int64(values_[index]));
+}
+
+Result<std::int64_t> SqlArguments::int64(int index) const {
+  const SqlType type = this->type(index);
+  if (type != SqlType::Integer) return fail(sql_argument_type_error(index, type));
+  return static_cast<std::int64_t>(sqlite3_value_int64(values_[index]));
+}
+
+namespace {
+
+void result_error(sqlite3_context* context, const std::string& message) {
+  sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));
+}
+
+void set_result(sqlite3_context* context, const SqlFunctionValue& value) {
+  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+    sqlite3_result_int64(context, *integer);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    sqlite3_result_text64(context, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  } else {
+    sqlite3_result_null(context);
+  }
+}
+
+void call_function(sqlite3_context* context, int count, sqlite3_value** values) {
+  try {
+    const auto& body = *static_cast<const SqlFunction*>(sqlite3_user_data(context));
+    auto value = body(SqlArguments(values, count));
+    if (!value) return result_error(context, value.error().message);
+    set_result(context, *value);
+  } catch (const std::exception& exception) {
+    result_error(context, exception.what());
+  } catch (...) {
+    result_error(context, "unexpected failure in an SQL function");
+  }
+}
+
+void destroy_function(void* body) { delete static_cast<SqlFunction*>(body); }
+
+void call_update_hook(void* hook, int, const char* database, const char* table, sqlite3_int64 rowid) {
+  (*static_cast<const SqlUpdateHook*>(hook))(database == nullptr ? std::string_view() : std::string_view(database),
+                                             table == nullptr ? std::string_view() : std::string_view(table), rowid);
+}
+
+}  // namespace
 
 // ---- connection ------------------------------------------------------------------
 
 struct SqlConnection::Impl {
   sqlite3* db = nullptr;
   SqlStatement::Cache cache;
+  SqlUpdateHook update_hook;
 
   ~Impl() {
     cache.clear();
@@ -349,6 +471,26 @@ Status SqlConnection::execute_batch(std::string_view sql) {
   return {};
 }
 
+Status SqlConnection::create_function(std::string_view name, int arguments, SqlFunctionPurity purity,
+                                      SqlFunction body) {
+  const std::string text(name);
+  const int flags = SQLITE_UTF8 | (purity == SqlFunctionPurity::Deterministic ? SQLITE_DETERMINISTIC : 0);
+  // SQLite destroys the body when registering fails too, so it never leaks.
+  const int rc = sqlite3_create_function_v2(impl_->db, text.c_str(), arguments, flags, new SqlFunction(std::move(body)),
+                                            call_function, nullptr, nullptr, destroy_function);
+  if (rc != SQLITE_OK) return fail(last_error());
+  return {};
+}
+
+void SqlConnection::set_update_hook(SqlUpdateHook hook) {
+  impl_->update_hook = std::move(hook);
+  if (impl_->update_hook) {
+    sqlite3_update_hook(impl_->db, call_update_hook, &impl_->update_hook);
+  } else {
+    sqlite3_update_hook(impl_->db, nullptr, nullptr);
+  }
+}
+
 Result<std::int64_t> SqlConnection::query_int64(std::string_view sql, std::span<const SqlParam> params) {
   auto statement = prepare(sql);
   if (!statement) return fail(statement.error());
@@ -364,6 +506,10 @@ bool SqlConnection::is_autocommit() const { return sqlite3_get_autocommit(impl_-
 std::int64_t SqlConnection::total_changes() const { return sqlite3_total_changes64(impl_->db); }
 
 Error SqlConnection::last_error() const { return error_of(impl_->db); }
+
+int SqlConnection::last_extended_code() const { return sqlite3_extended_errcode(impl_->db); }
+
+int SqlConnection::last_error_offset() const { return sqlite3_error_offset(impl_->db); }
 
 sqlite3* SqlConnection::raw() const { return impl_ ? impl_->db : nullptr; }
 

@@ -1,6 +1,5 @@
 #include "core/store/document_decoder.h"
 
-#include <sqlite3.h>
 
 #include <cmath>
 #include <optional>
@@ -126,9 +125,9 @@ SqlValue sql_value_of(const SqlStatement& statement, int index) {
     case SqlType::Null:
       return SqlNull{};
     case SqlType::Integer:
-      return sqlite3_column_int64(statement.raw(), index);
+      return statement.raw_int64(index);
     case SqlType::Real:
-      return sqlite3_column_double(statement.raw(), index);
+      return statement.raw_real(index);
     case SqlType::Text:
       return std::string(statement.raw_text(index).value_or(std::string_view()));
     case SqlType::Blob:

@@ -116,10 +116,8 @@ Result<DocumentRecoveryReport> list_document_errors(HistoryStore& store) {
     auto statement =
         store.connection.prepare("SELECT source,id,reason FROM korv.vantrell_document_errors ORDER BY source,id");
     if (!statement) return fail(statement.error());
-    for (;;) {
-      auto row = statement->step();
+    for (auto row : statement->rows()) {
       if (!row) return fail(row.error());
-      if (!*row) break;
       DocumentIssue issue;
       for (auto [index, field] : {std::pair{0, &issue.table}, std::pair{1, &issue.id}, std::pair{2, &issue.reason}}) {
         auto text = statement->text(index);

@@ -46,10 +46,8 @@ Result<std::vector<FavorRecord>> read_favor_rows(HistoryStore& store, std::strin
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind(params); !bound) return fail(bound.error());
   std::vector<FavorRecord> favorites;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto favorite = read_favor_row(*statement, *store.clock);
     if (!favorite) return fail(favorite.error());
     favorites.push_back(std::move(*favorite));
@@ -62,10 +60,8 @@ Result<std::vector<std::string>> subtree_ids(HistoryStore& store, std::string_vi
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
   std::vector<std::string> ids;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto member = statement->text(0);
     if (!member) return fail(member.error());
     ids.push_back(std::move(*member));

@@ -56,10 +56,8 @@ Result<std::vector<ClipRecord>> image_file_records_by_ids(HistoryStore& store, s
     std::vector<SqlParam> params;
     for (const std::string& id : considered) params.emplace_back(std::string_view(id));
     if (auto bound = statement->bind(params); !bound) return fail(bound.error());
-    for (;;) {
-      auto row = statement->step();
+    for (auto row : statement->rows()) {
       if (!row) return fail(row.error());
-      if (!*row) break;
       auto kind = statement->text_view(1);
       if (!kind) return fail(kind.error());
       if (!is_image_or_file(parse_clip_kind(*kind))) continue;

@@ -29,10 +29,8 @@ Result<std::unordered_map<std::string, UsageRow>> load_clip_usage(HistoryStore& 
   const std::string pattern = std::string(kClipUsagePrefix) + "*";
   if (auto bound = statement->bind({std::string_view(pattern)}); !bound) return fail(bound.error());
   std::unordered_map<std::string, UsageRow> usage;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto id = statement->text_view(0);
     if (!id) return fail(id.error());
     if (!id->starts_with(kClipUsagePrefix)) continue;
@@ -104,10 +102,8 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
     auto statement = prepare_store_statement(
         store, "SELECT extra_json, id FROM clip_item ORDER BY is_top DESC, create_time DESC, rowid ASC");
     if (!statement) return fail(statement.error());
-    for (;;) {
-      auto row = statement->step();
+    for (auto row : statement->rows()) {
       if (!row) return fail(row.error());
-      if (!*row) break;
       auto record = read_listed_record(store, *statement, 0, 1);
       if (!record) return fail(record.error());
       if (*record) records.push_back(std::move(**record));
@@ -166,10 +162,8 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
     entries.reserve(*rows);
     keys.reserve(*rows);
   }
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto kind_text = statement->text_view(1);
     if (!kind_text) return fail(kind_text.error());
     const ClipKind kind = parse_clip_kind(*kind_text);
@@ -234,10 +228,8 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
     params.clear();
     for (std::size_t i = 0; i < count; ++i) params.emplace_back(std::string_view(ids[start + i]));
     if (auto bound = statement->bind(params); !bound) return fail(bound.error());
-    for (;;) {
-      auto row = statement->step();
+    for (auto row : statement->rows()) {
       if (!row) return fail(row.error());
-      if (!*row) break;
       auto record = read_listed_record(store, *statement, 0, 4);
       if (!record) return fail(record.error());
       if (!*record) continue;
@@ -267,10 +259,8 @@ Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std:
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({std::int64_t{limit - 1}}); !bound) return fail(bound.error());
   std::vector<ClipRecord> records;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto record = read_listed_record(store, *statement, 0, 3);
     if (!record) return fail(record.error());
     if (!*record) continue;

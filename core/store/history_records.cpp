@@ -71,10 +71,8 @@ Result<std::vector<ClipRecord>> latest_clip_records(HistoryStore& store) {
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({kLatestQueryRows}); !bound) return fail(bound.error());
   std::vector<ClipRecord> records;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto record = read_listed_record(store, *statement, 0, 1);
     if (!record) return fail(record.error());
     if (*record) records.push_back(std::move(**record));

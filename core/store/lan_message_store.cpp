@@ -17,14 +17,13 @@ constexpr std::array<std::string_view, 5> kAuxiliaryTables = {"lan_peer", "lan_c
 // The non-NULL texts of column 0 of a prepared, bound statement.
 Result<std::vector<std::string>> read_payloads(SqlStatement& statement) {
   std::vector<std::string> payloads;
-  for (;;) {
-    auto row = statement.step();
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    if (!*row) return payloads;
     auto payload = statement.optional_text(0);
     if (!payload) return fail(payload.error());
     if (*payload) payloads.push_back(std::move(**payload));
   }
+  return payloads;
 }
 
 }  // namespace
@@ -87,10 +86,8 @@ Result<std::vector<json::Value>> latest_conversation_messages(HistoryStore& stor
     if (!statement) return fail(statement.error());
     if (auto bound = statement->bind({conversation_id, page_rows, offset}); !bound) return fail(bound.error());
     std::int64_t rows = 0;
-    for (;;) {
-      auto row = statement->step();
+    for (auto row : statement->rows()) {
       if (!row) return fail(row.error());
-      if (!*row) break;
       ++rows;
       auto payload = statement->optional_text(0);
       if (!payload) return fail(payload.error());

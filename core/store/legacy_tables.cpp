@@ -19,10 +19,8 @@ Result<std::vector<std::string>> query_names(SqlConnection& connection, std::str
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({name}); !bound) return fail(bound.error());
   std::vector<std::string> names;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto text = statement->text(0);
     if (!text) return fail(text.error());
     names.push_back(std::move(*text));
@@ -152,10 +150,8 @@ Result<bool> has_id_key(SqlConnection& connection, std::string_view table) {
     if (!statement) return fail(statement.error());
     if (auto bound = statement->bind({std::string_view(index)}); !bound) return fail(bound.error());
     std::vector<std::optional<std::string>> names;
-    for (;;) {
-      auto row = statement->step();
+    for (auto row : statement->rows()) {
       if (!row) return fail(row.error());
-      if (!*row) break;
       auto name = statement->optional_text(0);  // expressions have no name
       if (!name) return fail(name.error());
       names.push_back(std::move(*name));

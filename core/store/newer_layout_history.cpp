@@ -111,10 +111,8 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
   auto statement = store.connection.prepare(sql);
   if (!statement) return fail(statement.error());
   std::vector<HistoryIndexEntry> entries;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) return entries;
     auto kind_text = statement->text_view(1);
     if (!kind_text) return fail(kind_text.error());
     auto kind = parse_core_item_type(*kind_text);
@@ -157,6 +155,7 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
     entry.usage_count = static_cast<std::int32_t>(*count);
     entries.push_back(std::move(entry));
   }
+  return entries;
 }
 
 Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(HistoryStore& store,

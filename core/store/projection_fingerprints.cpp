@@ -1,7 +1,5 @@
 #include "core/store/projection_fingerprints.h"
 
-#include <sqlite3.h>
-
 #include <cstring>
 
 #include "core/base/text.h"
@@ -68,35 +66,29 @@ std::uint64_t fingerprint_bytes(std::string_view bytes, std::uint64_t seed) {
 
 std::uint64_t cell_fingerprint(const SqlStatement& statement, int column, std::uint64_t seed) {
   // Straight from the row: this runs for every document at every refresh.
-  sqlite3_stmt* row = statement.raw();
-  switch (sqlite3_column_type(row, column)) {
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-      const SqlType type = sqlite3_column_type(row, column) == SQLITE_TEXT ? SqlType::Text : SqlType::Blob;
-      const void* bytes = sqlite3_column_blob(row, column);
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
-      return typed_fingerprint(type, std::string_view(bytes == nullptr ? "" : static_cast<const char*>(bytes), size),
-                               seed);
+  const SqlType type = statement.column_type(column);
+  switch (type) {
+    case SqlType::Text:
+    case SqlType::Blob:
+      return typed_fingerprint(type, statement.raw_text(column).value_or(std::string_view()), seed);
+    case SqlType::Integer: {
+      const std::int64_t value = statement.raw_int64(column);
+      return typed_fingerprint(type, std::string_view(reinterpret_cast<const char*>(&value), sizeof value), seed);
     }
-    case SQLITE_INTEGER: {
-      const sqlite3_int64 value = sqlite3_column_int64(row, column);
-      return typed_fingerprint(SqlType::Integer,
-                               std::string_view(reinterpret_cast<const char*>(&value), sizeof value), seed);
-    }
-    case SQLITE_FLOAT:
-      return typed_fingerprint(SqlType::Real, {}, seed);
-    default:
-      return typed_fingerprint(SqlType::Null, {}, seed);
+    case SqlType::Real:
+    case SqlType::Null:
+      return typed_fingerprint(type, {}, seed);
   }
+  return typed_fingerprint(SqlType::Null, {}, seed);
 }
 
 namespace {
 
-// Called by SQLite inside the statement that changes the row: it must not
-// use the connection.
-void note_document_write(void* context, int, const char* database, const char* table, sqlite3_int64 rowid) {
-  if (database == nullptr || table == nullptr || std::string_view(database) != "main") return;
-  auto& writes = *static_cast<DocumentWrites*>(context);
+// Called inside the statement that changes the row: it must not use the
+// connection.
+void note_document_write(DocumentWrites& writes, std::string_view database, std::string_view table,
+                         std::int64_t rowid) {
+  if (database != "main") return;
   for (std::size_t i = 0; i < kProjectedTables.size(); ++i) {
     if (text::equals_ascii_ci(table, kProjectedTables[i].document)) writes.rowids[i].push_back(rowid);
   }
@@ -105,7 +97,10 @@ void note_document_write(void* context, int, const char* database, const char* t
 }  // namespace
 
 void watch_document_writes(SqlConnection& connection, ProjectionFingerprints& fingerprints) {
-  sqlite3_update_hook(connection.raw(), note_document_write, fingerprints.writes.get());
+  connection.set_update_hook([writes = fingerprints.writes.get()](std::string_view database, std::string_view table,
+                                                                  std::int64_t rowid) {
+    note_document_write(*writes, database, table, rowid);
+  });
 }
 
 }  // namespace vantrell

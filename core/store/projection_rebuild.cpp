@@ -1,7 +1,6 @@
 #include "core/store/projection_rebuild.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <optional>
@@ -84,10 +83,8 @@ Result<std::vector<DocumentRow>> read_document_rows(SqlConnection& connection, c
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({}); !bound) return fail(bound.error());
   std::vector<DocumentRow> rows;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     rows.push_back({sql_value_of(*statement, 0), sql_value_of(*statement, 1), sql_value_of(*statement, 2)});
   }
   return rows;
@@ -336,12 +333,12 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
   RowsToLoad candidates;
   std::vector<std::string> gone;
   std::size_t text_ids = 0;
-  for (std::size_t ordinal = 1;; ++ordinal) {
-    auto stepped = statement->step();
+  std::size_t ordinal = 0;  // of the row, from 1
+  for (auto stepped : statement->rows()) {
     if (!stepped) return fail(stepped.error());
-    if (!*stepped) break;
+    ++ordinal;
     RowFingerprint entry;
-    entry.rowid = sqlite3_column_int64(statement->raw(), 3);
+    entry.rowid = statement->raw_int64(3);
     entry.id = cell_fingerprint(*statement, 0);
     entry.content = cell_fingerprint(*statement, 2, cell_fingerprint(*statement, 1));
     const bool text_id = statement->column_type(0) == SqlType::Text;

@@ -55,10 +55,8 @@ Result<std::vector<LegacyRow>> read_legacy_rows(HistoryStore& store, bool has_up
   auto statement = store.connection.prepare(sql);
   if (!statement) return fail(statement.error());
   std::vector<LegacyRow> rows;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) return rows;
     auto id = statement->text(0);
     if (!id) return fail(id.error());
     auto data = statement->optional_text(1);
@@ -67,6 +65,7 @@ Result<std::vector<LegacyRow>> read_legacy_rows(HistoryStore& store, bool has_up
     if (!update_time) return fail(update_time.error());
     rows.push_back({std::move(*id), std::move(*data), std::move(*update_time)});
   }
+  return rows;
 }
 
 // The current history by path key: for each key the newest entry (the

@@ -1,7 +1,6 @@
 #include "core/store/store_connection.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include "core/base/text.h"
 #include "core/storage_core/resources/storage_layout_readiness.h"
@@ -19,7 +18,7 @@
 
 namespace vantrell {
 
-static_assert(kStoreOpenFlags == (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+static_assert(kStoreOpenFlags == (kSqlOpenReadWrite | kSqlOpenCreate | kSqlOpenUri | kSqlOpenNoMutex));
 
 namespace {
 
@@ -49,7 +48,7 @@ Status refuse_newer_layout(SqlConnection& connection) {
   auto marked =
       connection.query_int64("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name='store_info')");
   if (!marked) return fail(marked.error());
-  const std::optional<std::string> refusal = check_storage_layout_ready(connection.raw());
+  const std::optional<std::string> refusal = check_storage_layout_ready(connection);
   if (refusal) return fail(Error::sqlite(*refusal));
   if (*marked != 0) {
     return fail(Error::sqlite(
@@ -226,10 +225,8 @@ Status ensure_favor_column(HistoryStore& store, std::string_view column, std::st
   auto statement = prepare_store_statement(store, "PRAGMA table_info(favor_item)");
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({}); !bound) return fail(bound.error());
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) break;
     auto name = statement->text(1);
     if (!name) return fail(name.error());
     if (*name == column) return {};

@@ -33,16 +33,15 @@ Result<std::vector<ReopenHistoryEntry>> list_explorer_records(HistoryStore& stor
   if (!statement) return fail(statement.error());
   if (auto bound = statement->bind({}); !bound) return fail(bound.error());
   std::vector<ReopenHistoryEntry> entries;
-  for (;;) {
-    auto row = statement->step();
+  for (auto row : statement->rows()) {
     if (!row) return fail(row.error());
-    if (!*row) return entries;
     auto path = statement->text(0);
     if (!path) return fail(path.error());
     auto time = statement->int64(1);
     if (!time) return fail(time.error());
     entries.push_back({std::move(*path), *time});
   }
+  return entries;
 }
 
 Result<std::vector<ReopenExclusion>> load_reopen_exclusions(HistoryStore& store) {

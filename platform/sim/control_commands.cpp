@@ -1,5 +1,6 @@
 #include "platform/sim/control_commands.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "core/base/text.h"
@@ -10,6 +11,22 @@ namespace vantrell::platform::sim {
 namespace {
 
 Error bad(std::string what) { return Error::other(std::move(what)); }
+
+// The longest wait or hold a request may ask for.
+constexpr std::int64_t kMaxDurationMs = 600'000;
+
+// A duration member in milliseconds: `fallback` when absent, otherwise a
+// whole number from 0 to kMaxDurationMs.
+Result<std::chrono::milliseconds> duration_at(const ControlJson& request, std::string_view key,
+                                              std::int64_t fallback) {
+  const ControlJson* value = request.find(key);
+  if (value == nullptr) return std::chrono::milliseconds(fallback);
+  const auto ms = value->as_i64();
+  if (!ms || *ms < 0 || *ms > kMaxDurationMs) {
+    return fail(bad(std::string(key) + " must be a whole number of milliseconds from 0 to 600000"));
+  }
+  return std::chrono::milliseconds(*ms);
+}
 
 std::optional<std::vector<std::byte>> decode_base64(std::string_view s) {
   auto value = [](char c) -> int {
@@ -425,13 +442,17 @@ Result<ControlJson> ControlCommands::run(std::string_view op, const ControlJson&
     return out;
   }
   if (op == "hold_clipboard") {
+    const auto ms = duration_at(request, "ms", 1000);
+    if (!ms) return fail(ms.error());
     const auto pid = s.create_program("C:\\Program Files\\holder.exe\\holder.exe");
-    s.hold_clipboard(pid, std::chrono::milliseconds(request.i64_at("ms").value_or(1000)));
+    s.hold_clipboard(pid, *ms);
     return out;
   }
   if (op == "foreground_policy") {
     const std::string policy = request.string_at("policy").value_or("accept");
-    const auto delay = std::chrono::milliseconds(request.i64_at("delay_ms").value_or(0));
+    const auto delay_or_error = duration_at(request, "delay_ms", 0);
+    if (!delay_or_error) return fail(delay_or_error.error());
+    const auto delay = *delay_or_error;
     if (policy == "accept") {
       s.set_foreground_policy(ForegroundPolicy::Accept);
     } else if (policy == "refuse") {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/sim/control_commands.h"
 #include "platform/sim/control_json.h"
@@ -96,6 +102,106 @@ TEST(ControlCommands, MistakesAreAnsweredNotFatal) {
     EXPECT_EQ(reply.bool_at("ok"), false) << line;
     EXPECT_TRUE(reply.string_at("error")) << line;
   }
+}
+
+TEST(ControlCommands, DurationsOutsideZeroToTenMinutesAreRefused) {
+  auto s = SimSession::create();
+  ControlCommands commands(ControlTargets{s, nullptr, nullptr});
+  for (std::string_view line : {R"({"op":"hold_clipboard","ms":-1})", R"({"op":"hold_clipboard","ms":9223372036854775807})",
+                                R"({"op":"hold_clipboard","ms":600001})", R"({"op":"hold_clipboard","ms":"5"})",
+                                R"({"op":"foreground_policy","policy":"delay","delay_ms":-5})",
+                                R"({"op":"foreground_policy","policy":"delay","delay_ms":99999999999999})"}) {
+    const ControlJson reply = parse(commands.handle_line(line));
+    EXPECT_EQ(reply.bool_at("ok"), false) << line;
+    EXPECT_NE(reply.string_at("error").value_or("").find("milliseconds from 0 to 600000"), std::string::npos) << line;
+  }
+  EXPECT_EQ(parse(commands.handle_line(R"({"op":"hold_clipboard","ms":0})")).bool_at("ok"), true);
+}
+
+// A server on a fresh path, and raw clients of it.
+struct ServedSession {
+  std::shared_ptr<SimSession> session = SimSession::create();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("vantrell-sim-limits-" + std::to_string(::getpid()) + ".sock"))
+                         .string();
+  std::unique_ptr<ControlSocket> server = ControlSocket::start(path, ControlTargets{session, nullptr, nullptr}).value();
+
+  int connect() const {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+  }
+};
+
+// Everything the server sends until it closes the connection.
+std::string read_to_end(int fd) {
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  return out;
+}
+
+TEST(ControlSocket, AnOverlongLineIsAnsweredWithAnErrorAndTheConnectionClosed) {
+  ServedSession served;
+  const int fd = served.connect();
+  ASSERT_GE(fd, 0);
+  const std::string line((std::size_t{1} << 20) + 100, 'x');
+  ASSERT_EQ(::send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+  const std::string reply = read_to_end(fd);
+  ::close(fd);
+  ASSERT_FALSE(reply.empty());
+  const ControlJson answer = parse(reply.substr(0, reply.find('\n')));
+  EXPECT_EQ(answer.bool_at("ok"), false);
+  EXPECT_EQ(answer.string_at("error"), "request line longer than 1048576 bytes");
+}
+
+TEST(ControlSocket, TheSeventeenthClientIsToldSoAndClosed) {
+  ServedSession served;
+  std::vector<int> clients;
+  for (int i = 0; i < 16; ++i) {
+    clients.push_back(served.connect());
+    ASSERT_GE(clients.back(), 0);
+    const std::string ping = "{\"op\":\"read_clipboard\"}\n";
+    ASSERT_GT(::send(clients.back(), ping.data(), ping.size(), MSG_NOSIGNAL), 0);
+    char c;
+    ASSERT_EQ(::recv(clients.back(), &c, 1, 0), 1) << i;  // served, so counted
+  }
+  const int extra = served.connect();
+  ASSERT_GE(extra, 0);
+  const std::string reply = read_to_end(extra);
+  ::close(extra);
+  EXPECT_EQ(parse(reply.substr(0, reply.find('\n'))).string_at("error"), "too many clients");
+  ::close(clients.back());
+  clients.pop_back();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(control_request(served.path, R"({"op":"read_clipboard"})", 2000));
+  for (int fd : clients) ::close(fd);
+}
+
+TEST(ControlSocket, AClientThatNeverReadsItsRepliesSlowsOnlyItself) {
+  ServedSession served;
+  ASSERT_TRUE(control_request(served.path, R"({"op":"copy","as":"notepad.exe","text":")" + std::string(100'000, 'a') +
+                                               "\"}"));
+  const int silent = served.connect();
+  ASSERT_GE(silent, 0);
+  std::string requests;
+  for (int i = 0; i < 200; ++i) requests += "{\"op\":\"read_clipboard\"}\n";
+  ASSERT_EQ(::send(silent, requests.data(), requests.size(), MSG_NOSIGNAL), static_cast<ssize_t>(requests.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 3; ++i) {
+    auto reply = control_request(served.path, R"({"op":"ping_unknown"})", 1000);
+    ASSERT_TRUE(reply) << i << ": " << reply.error().to_string();
+    EXPECT_EQ(parse(*reply).bool_at("ok"), false);
+  }
+  ::close(silent);
 }
 
 TEST(ControlSocket, ThePathComesFromTheFlagOrTheEnvironment) {

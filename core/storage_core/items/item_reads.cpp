@@ -33,14 +33,13 @@ std::string select_items(std::string_view tail) {
 // Runs a prepared, bound statement and reads every row.
 ItemResult<std::vector<ItemRow>> read_rows(SqlStatement& statement) {
   std::vector<ItemRow> rows;
-  for (;;) {
-    auto stepped = statement.step();
+  for (auto stepped : statement.rows()) {
     if (!stepped) return failure(stepped.error());
-    if (!*stepped) return rows;
     auto row = item_row_from_sql(statement);
     if (!row) return std::unexpected(row.error());
     rows.push_back(std::move(*row));
   }
+  return rows;
 }
 
 }  // namespace

@@ -94,6 +94,15 @@ TEST(ResourceLocator, BaseNamesAreExact) {
   }
 }
 
+TEST(ResourceUrl, LocatorsThatAreNotFileUrlsAreAnErrorNotAThrow) {
+  for (const char* text : {"", "f", "file", "FILE", "http://a/b.png", "fil:///C:/a"}) {
+    auto path = file_url_to_local_path(text);
+    ASSERT_FALSE(path.has_value()) << text;
+    EXPECT_EQ(path.error().message, "invalid_resource_url") << text;
+  }
+  EXPECT_EQ(file_url_to_local_path("FiLe:///C:/a.png").value(), "C:\\a.png");
+}
+
 TEST(ResourceUrl, RemotePagesAreTheFourRemoteSchemes) {
   for (const char* remote : {"HTTPS://Example.com/page", "http://a", "ftp://host/x", "ftps://host", "  http://a.b/ ",
                              "http:example.com", "http://b\u00fccher.de/"}) {

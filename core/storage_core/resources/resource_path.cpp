@@ -33,16 +33,21 @@ std::vector<std::string_view> components_of(std::string_view path) {
   return out;
 }
 
+// The names Windows opens as devices whatever folder they are in: CON, PRN,
+// AUX, NUL, CONIN$, CONOUT$, and COM or LPT with a digit 0-9 or a
+// superscript one, two or three.
 bool is_device_name(std::string_view segment) {
   std::string stem(segment.substr(0, segment.find('.')));
   for (char& c : stem) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  if (stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT"))) {
-    return stem[3] >= '1' && stem[3] <= '9';
+  for (std::string_view name : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (stem == name) return true;
   }
-  return false;
+  if (!stem.starts_with("COM") && !stem.starts_with("LPT")) return false;
+  const std::string_view digit = std::string_view(stem).substr(3);
+  if (digit.size() == 1) return digit[0] >= '0' && digit[0] <= '9';
+  return digit == "\u00b9" || digit == "\u00b2" || digit == "\u00b3";
 }
 
 Result<std::string> join_checked(std::string prefix, const std::vector<std::string>& segments) {

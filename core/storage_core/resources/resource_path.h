@@ -29,7 +29,8 @@ Result<std::string> normalize_relative_resource_path(std::string_view path);
 
 // One segment a file or folder name may be: valid text, no control
 // characters or <>:"|?*, no trailing space or full stop, no device name
-// (CON, PRN, AUX, NUL, COM1-9, LPT1-9 before the first full stop).
+// (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9, LPT0-9 and COM or LPT with
+// a superscript 1-3, before the first full stop).
 Status check_resource_path_component(std::string_view segment);
 
 // A file name of exactly one checked segment.

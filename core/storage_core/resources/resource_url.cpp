@@ -14,6 +14,7 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 Result<std::string> file_url_to_local_path(std::string_view locator) {
+  if (!text::starts_with_ascii_ci(locator, "file:")) return resource_fail(resource_code::kInvalidUrl);
   std::string_view after_colon = locator.substr(5);
   if (after_colon.empty() || !url::is_path_separator(after_colon.front())) {
     return resource_fail(resource_code::kRelativeFileUrlRefused);

@@ -17,7 +17,8 @@ namespace vantrell {
 // percent-decoded segments must be valid text. Codes:
 // "relative_file_url_refused", "resource_relative_traversal_refused",
 // "invalid_resource_url", "network_resource_refused",
-// "resource_path_encoding".
+// "resource_path_encoding"; "invalid_resource_url" also for a locator that
+// does not begin with "file:".
 Result<std::string> file_url_to_local_path(std::string_view locator);
 
 // Whether `url` parses as a URL whose scheme is http, https, ftp or ftps (in

@@ -1,7 +1,5 @@
 #include "core/storage_core/resources/storage_layout_readiness.h"
 
-#include <sqlite3.h>
-
 #include <fmt/format.h>
 
 namespace vantrell {
@@ -13,35 +11,24 @@ constexpr const char* kDetectNewerLayoutSql =
 
 }  // namespace
 
-SqliteFailure last_sqlite_failure(sqlite3* db) {
+SqliteFailure last_sqlite_failure(const SqlConnection& connection) {
   SqliteFailure failure;
-  failure.message = sqlite3_errmsg(db);
-  if (sqlite3_error_offset(db) < 0) failure.extended_code = sqlite3_extended_errcode(db);
+  failure.message = connection.last_error().message;
+  if (connection.last_error_offset() < 0) failure.extended_code = connection.last_extended_code();
   return failure;
 }
 
-std::expected<bool, SqliteFailure> detect_newer_storage_layout(sqlite3* db) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, kDetectNewerLayoutSql, -1, &statement, nullptr) != SQLITE_OK) {
-    SqliteFailure failure = last_sqlite_failure(db);
-    sqlite3_finalize(statement);
-    return std::unexpected(std::move(failure));
-  }
-  const int step = sqlite3_step(statement);
-  std::expected<bool, SqliteFailure> result;
-  if (step == SQLITE_ROW) {
-    result = sqlite3_column_int(statement, 0) != 0;
-  } else if (step == SQLITE_DONE) {
-    result = std::unexpected(SqliteFailure{"the layout query returned no row", std::nullopt});
-  } else {
-    result = std::unexpected(last_sqlite_failure(db));
-  }
-  sqlite3_finalize(statement);
-  return result;
+std::expected<bool, SqliteFailure> detect_newer_storage_layout(SqlConnection& connection) {
+  auto statement = connection.prepare(kDetectNewerLayoutSql);
+  if (!statement) return std::unexpected(last_sqlite_failure(connection));
+  auto row = statement->step();
+  if (!row) return std::unexpected(last_sqlite_failure(connection));
+  if (!*row) return std::unexpected(SqliteFailure{"the layout query returned no row", std::nullopt});
+  return statement->raw_int64(0) != 0;
 }
 
-std::optional<std::string> check_storage_layout_ready(sqlite3* db) {
-  auto detected = detect_newer_storage_layout(db);
+std::optional<std::string> check_storage_layout_ready(SqlConnection& connection) {
+  auto detected = detect_newer_storage_layout(connection);
   if (!detected) return detected.error().message;
   if (*detected) return std::string(kStorageLayoutNotReadyMessage);
   return std::nullopt;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3;
+#include "core/sqlite/sqlite_connection.h"
 
 // This version works on the earlier edition's document tables and does not
 // run the newer storage layout: a database file that already carries the
@@ -26,19 +26,20 @@ struct SqliteFailure {
   std::optional<int> extended_code;
 };
 
-// The failure of the last call on `db` (sqlite3_errmsg with the extended
-// code, or without a code when SQLite points at a position of the SQL text).
-SqliteFailure last_sqlite_failure(sqlite3* db);
+// The failure of the last call on `connection` (the database's message with
+// the extended code, or without a code when SQLite points at a position of
+// the SQL text).
+SqliteFailure last_sqlite_failure(const SqlConnection& connection);
 
 // Whether the main database holds a table named store_info or
 // storage_v2_candidate (any letter case); views, indexes and triggers of
 // those names do not count.
-std::expected<bool, SqliteFailure> detect_newer_storage_layout(sqlite3* db);
+std::expected<bool, SqliteFailure> detect_newer_storage_layout(SqlConnection& connection);
 
 // Nothing when the file may be opened; otherwise the message that refuses it
 // (the refusal text, or the SQLite failure's text when the check itself could
 // not run). Creates and changes nothing.
-std::optional<std::string> check_storage_layout_ready(sqlite3* db);
+std::optional<std::string> check_storage_layout_ready(SqlConnection& connection);
 
 // "数据库启动检查失败 [<stage>] <path>: <message>", followed by
 // " (SQLite code=<primary>, extended_code=<extended>)" when the failure has an

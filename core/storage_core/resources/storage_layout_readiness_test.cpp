@@ -13,13 +13,13 @@ namespace {
 
 class Database {
  public:
-  explicit Database(const std::string& path = ":memory:") { sqlite3_open(path.c_str(), &db_); }
-  ~Database() { sqlite3_close(db_); }
-  void exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-  sqlite3* get() { return db_; }
+  explicit Database(const std::string& path = ":memory:")
+      : connection_(std::move(*SqlConnection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))) {}
+  void exec(const char* sql) { ASSERT_TRUE(connection_.execute_batch(sql)) << sql; }
+  SqlConnection& get() { return connection_; }
 
  private:
-  sqlite3* db_ = nullptr;
+  SqlConnection connection_;
 };
 
 TEST(StorageLayoutReadiness, RefusesFilesWithTheNewerLayoutsTables) {
@@ -64,8 +64,7 @@ TEST(StorageLayoutReadiness, StartupErrorTextsCarryCodesOnlyForFailingCalls) {
 
   // A statement refused at a position of its text has no code to show.
   Database db;
-  sqlite3_stmt* statement = nullptr;
-  ASSERT_NE(sqlite3_prepare_v2(db.get(), "SELECT 1 FROM WHERE", -1, &statement, nullptr), SQLITE_OK);
+  ASSERT_FALSE(db.get().prepare("SELECT 1 FROM WHERE"));
   SqliteFailure refused = last_sqlite_failure(db.get());
   EXPECT_EQ(refused.message, "near \"WHERE\": syntax error");
   EXPECT_EQ(refused.extended_code, std::nullopt);

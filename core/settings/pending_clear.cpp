@@ -1,0 +1,46 @@
+#include "core/settings/pending_clear.h"
+
+#include <utility>
+
+namespace vantrell {
+
+bool HiddenClearIds::contains(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  return ids_.contains(std::string(id));
+}
+
+std::unordered_set<std::string> HiddenClearIds::snapshot() const {
+  std::lock_guard lock(mutex_);
+  return ids_;
+}
+
+void HiddenClearIds::replace(std::unordered_set<std::string> ids) {
+  std::lock_guard lock(mutex_);
+  ids_.swap(ids);
+}
+
+json::Value pending_clear_to_value(const PendingClear& clear) {
+  json::Object object;
+  object.reserve(5);
+  object.push_back("clearId", json::Value(clear.clear_id));
+  object.push_back("mode", json::Value(clear.mode));
+  object.push_back("itemCount", json::Value(static_cast<std::uint64_t>(clear.ids.size())));
+  object.push_back("delayMs", json::Value(clear.delay_ms));
+  object.push_back("expiresAtUnixMs", json::Value(clear.expires_at_unix_ms));
+  return json::Value(std::move(object));
+}
+
+void publish_pending_clear_ids(const std::optional<PendingClear>& pending, HiddenClearIds& hidden) {
+  std::unordered_set<std::string> ids;
+  if (pending) ids.insert(pending->ids.begin(), pending->ids.end());
+  // The old set is dropped outside the lock (the swap hands it back here).
+  hidden.replace(std::move(ids));
+}
+
+json::Value clip_changed_ts_payload(const Clock& clock) {
+  json::Object object;
+  object.push_back("ts", json::Value(clock.now_unix_ms()));
+  return json::Value(std::move(object));
+}
+
+}  // namespace vantrell
