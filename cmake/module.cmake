@@ -2,7 +2,8 @@
 #
 # One library per source folder: every *.cpp beside the CMakeLists except the
 # *_test.cpp files. The tests of the folder form one binary, <name>_test,
-# registered with CTest. Includes are rooted at the repository.
+# registered with CTest (unless VANTRELL_TESTS is off). Includes are rooted at
+# the repository.
 function(vantrell_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -19,7 +20,7 @@ function(vantrell_module name)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
-  if(tests)
+  if(tests AND VANTRELL_TESTS)
     add_executable(${name}_test ${tests})
     target_link_libraries(${name}_test PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock_main vantrell_warnings)
     gtest_discover_tests(${name}_test

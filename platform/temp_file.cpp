@@ -97,6 +97,9 @@ Result<TempFile> create_temp_file_in(platform::FileSystem& fs, std::string_view 
   return fail(Error::other(at_path("too many temporary files exist", folder)));
 }
 
+// GCC 12 sees an overlapping copy inside std::string's inlined code here (its bug 105329): a false positive.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 Result<TempFile> write_temp_file_beside(platform::FileSystem& fs, std::string_view target, std::string_view bytes) {
   std::string folder = windows_parent_path(target);
   if (folder.empty()) folder = ".";
@@ -107,6 +110,7 @@ Result<TempFile> write_temp_file_beside(platform::FileSystem& fs, std::string_vi
   if (auto s = temp->file()->flush(); !s) return fail(Error::other(s.error().text()));
   return temp;
 }
+#pragma GCC diagnostic pop
 
 platform::Win32Status replace_with_retry(platform::FileSystem& fs, Clock& clock, TempFile& temp,
                                          std::string_view target) {

@@ -1,5 +1,8 @@
 #include "core/clipboard_formats/capture_exclusion.h"
 
+#include "core/base/text.h"
+#include "core/clipboard_formats/process_name.h"
+
 namespace vantrell {
 
 std::vector<std::string> parse_name_list(std::string_view text) {
@@ -24,6 +27,16 @@ std::vector<std::string> parse_name_list(std::string_view text) {
     }
   }
   return names;
+}
+
+bool is_process_excluded(std::string_view name, std::string_view list) {
+  if (name.empty() || text::trim(list).empty()) return false;
+  const std::string key = process_name_key(name);
+  if (key.empty()) return false;
+  for (const std::string& listed : parse_name_list(list)) {
+    if (text::equals_ascii_ci(process_name_key(listed), key)) return true;
+  }
+  return false;
 }
 
 }  // namespace vantrell

@@ -12,4 +12,10 @@ namespace vantrell {
 // dropped, the others kept as they stand (not trimmed) and in order.
 std::vector<std::string> parse_name_list(std::string_view text);
 
+// Whether copies made in the program `name` are excluded by the list text:
+// the name's `process_name_key` equals that of one listed name, ASCII letters
+// compared without regard to case. An empty name or a blank list excludes
+// nothing.
+bool is_process_excluded(std::string_view name, std::string_view list);
+
 }  // namespace vantrell

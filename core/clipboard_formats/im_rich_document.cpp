@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/base/text.h"
 #include "core/clipboard_formats/im_rich_xml_tokenizer.h"
 
@@ -427,6 +429,45 @@ std::string serialize_rich_edit_document(const RichEditDocument& document) {
   out += document.close_tag;
   out += document.suffix;
   return out;
+}
+
+std::expected<void, RichEditError> set_rich_edit_element_path(RichEditDocument& document, std::uint64_t id,
+                                                              std::string_view path) {
+  const auto node = std::find_if(document.nodes.begin(), document.nodes.end(),
+                                 [id](const RichEditNode& n) { return n.id == id; });
+  if (node == document.nodes.end()) return std::unexpected(RichEditError{RichEditError::Kind::NodeMissing, 0, {}, id});
+  const RichEditAttribute* attribute = nullptr;
+  if ((node->kind == RichEditNodeKind::Image || node->kind == RichEditNodeKind::File) && node->start_tag) {
+    for (const RichEditAttribute& a : node->start_tag->attributes) {
+      if (a.name == "filepath") attribute = &a;
+    }
+  }
+  if (attribute == nullptr) return std::unexpected(RichEditError{RichEditError::Kind::NodeNotChangeable, 0, {}, id});
+  if (path.empty()) return std::unexpected(RichEditError{RichEditError::Kind::EmptyPath, 0, {}, id});
+  std::string escaped;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t start = at;
+    const auto c = text::decode_utf8_at(path, at);
+    if (!c || !is_xml_char(*c)) {
+      return std::unexpected(RichEditError{RichEditError::Kind::UnrepresentableCharacter, 0, {}, id});
+    }
+    switch (*c) {
+      case U'&': escaped += "&amp;"; break;
+      case U'<': escaped += "&lt;"; break;
+      case U'>': escaped += "&gt;"; break;
+      case U'"': escaped += "&quot;"; break;
+      case U'\'': escaped += "&apos;"; break;
+      default: escaped.append(path.substr(start, at - start));
+    }
+  }
+  // The node is read again from its new source, so that every offset and the
+  // decoded path follow the change.
+  std::string source = node->source;
+  source.replace(attribute->value_start, attribute->value_end - attribute->value_start, escaped);
+  auto rebuilt = build_rich_edit_node(std::move(source), id, document.flavor);
+  if (!rebuilt) return std::unexpected(std::move(rebuilt.error()));
+  *node = std::move(*rebuilt);
+  return {};
 }
 
 std::optional<std::string_view> find_rich_edit_envelope(std::string_view text) {

@@ -168,6 +168,9 @@ std::optional<std::int32_t> reference_number(std::string_view line) {
 
 }  // namespace
 
+// GCC 12 sees an overlapping copy inside std::string's inlined code here (its bug 105329): a false positive.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string standard_text_reflow(std::string_view input) {
   const Patterns& p = patterns();
 
@@ -270,5 +273,6 @@ std::string standard_text_reflow(std::string_view input) {
   }
   return out;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vantrell

@@ -6,7 +6,7 @@
 
 #include "core/base/error.h"
 #include "core/clipboard_out/ole_drag_data_object.h"
-#include "core/clipboard_out/desktop_io.h"
+#include "core/clipboard_formats/desktop_io.h"
 #include "core/records/clip_record.h"
 
 namespace vantrell::platform {

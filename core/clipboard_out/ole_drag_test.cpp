@@ -11,7 +11,7 @@
 #include "core/clipboard_out/clipboard_payload.h"
 #include "core/image/testing/image_fixtures.h"
 #include "core/clipboard_out/record_payload.h"
-#include "core/clipboard_out/test_paste_desktop.h"
+#include "core/clipboard_formats/test_paste_desktop.h"
 #include "platform/dropfiles.h"
 
 namespace vantrell {

@@ -5,7 +5,7 @@
 #include "core/clipboard_formats/cf_html.h"
 #include "core/clipboard_out/output_rules.h"
 #include "core/image/testing/image_fixtures.h"
-#include "core/clipboard_out/test_paste_desktop.h"
+#include "core/clipboard_formats/test_paste_desktop.h"
 #include "platform/clipboard.h"
 #include "platform/dropfiles.h"
 #include "platform/last_error.h"

@@ -14,6 +14,9 @@
 #include "core/earlier_edition/rich_markup_scan.h"
 #include "core/storage_core/resources/resource_file.h"
 
+// GCC 12 sees overlapping copies inside std::string's inlined code in this file (its bug 105329): false positives.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vantrell {
 namespace {
 

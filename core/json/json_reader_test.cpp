@@ -9,6 +9,9 @@
 
 #include "core/json/json_writer.h"
 
+// GCC 12 sees overlapping copies inside std::string's inlined code in this file (its bug 105329): false positives.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vantrell::json {
 namespace {
 

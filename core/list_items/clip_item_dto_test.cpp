@@ -7,6 +7,9 @@
 #include "core/list_items/dto_test_services.h"
 #include "platform/sim/temp_drive.h"
 
+// GCC 12 sees overlapping copies inside std::string's inlined code in this file (its bug 105329): false positives.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vantrell {
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// GCC 12 sees overlapping copies inside std::string's inlined code in this file (its bug 105329): false positives.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vantrell {
 namespace {
 

@@ -61,8 +61,15 @@ TEST(PinyinReadings, KnownCharacters) {
 }
 
 TEST(PinyinReadings, CharacterWithoutReadingGivesItself) {
-  EXPECT_EQ(pinyin_readings(0x4E12), "\u4E12");
-  EXPECT_EQ(pinyin_primary_reading(0x4E12), std::optional<std::string>("\u4E12"));
+  // 兙 (a unit read as two syllables) has no one-syllable reading.
+  EXPECT_EQ(pinyin_readings(0x5159), "\u5159");
+  EXPECT_EQ(pinyin_primary_reading(0x5159), std::optional<std::string>("\u5159"));
+}
+
+TEST(PinyinReadings, CharactersKnownOnlyByTheirCustomaryReadingAreFound) {
+  // 丒 has no dictionary reading in the Unihan data, only a customary one.
+  EXPECT_EQ(pinyin_readings(0x4E12), "chou");
+  EXPECT_EQ(pinyin_primary_reading(0x4E12), std::optional<std::string>("chou"));
 }
 
 TEST(PinyinReadings, OnlyTheBlockHasReadings) {
@@ -83,6 +90,7 @@ TEST(PinyinReadings, OnlyTheBlockHasReadings) {
 // first; or the character itself.
 TEST(PinyinReadings, EveryCharacterOfTheBlockIsWellFormed) {
   std::size_t with_reading = 0;
+  std::size_t without_reading = 0;
   std::size_t several = 0;
   for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) {
     const std::string readings = pinyin_readings(c);
@@ -90,6 +98,7 @@ TEST(PinyinReadings, EveryCharacterOfTheBlockIsWellFormed) {
     ASSERT_TRUE(primary.has_value()) << static_cast<unsigned>(c);
     if (readings == utf8(c)) {
       EXPECT_EQ(*primary, readings);
+      ++without_reading;
       continue;
     }
     ++with_reading;
@@ -109,8 +118,11 @@ TEST(PinyinReadings, EveryCharacterOfTheBlockIsWellFormed) {
       }
     }
   }
-  // Most of the block is read; a good share has several readings.
-  EXPECT_GT(with_reading, 17000u);
+  // Most of the block is read: with Debian 12's Unihan data, 105 of the
+  // 20,992 ideographs have no reading; no more than 454 may.
+  EXPECT_LE(without_reading, 454u);
+  EXPECT_EQ(with_reading + without_reading, 20992u);
+  // A good share has several readings.
   EXPECT_GT(several, 2000u);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/base/text.h"
 #include "core/clipboard_formats/capture_exclusion.h"
+#include "core/clipboard_formats/process_name.h"
 #include "core/paste/paste_keys.h"
 #include "core/paste/type_text.h"
 #include "platform/window_system.h"
@@ -41,26 +42,19 @@ std::string crlf_to_lf(std::string_view text) {
 
 }  // namespace
 
-std::string process_base_name(std::string_view name) {
-  name = text::trim(name);
-  while (name.ends_with(".exe")) name.remove_suffix(4);
-  while (name.ends_with(".EXE")) name.remove_suffix(4);
-  return std::string(name);
-}
-
 std::uint32_t paste_delay_for_process(std::int32_t configured_ms, std::string_view process) {
   std::uint32_t delay = configured_ms < 0 ? kDefaultPasteDelayMs : static_cast<std::uint32_t>(configured_ms);
-  if (text::equals_ascii_ci(process_base_name(process), "wechat") && delay <= kWeChatMinimumDelayMs) {
+  if (text::equals_ascii_ci(process_name_key(process), "wechat") && delay <= kWeChatMinimumDelayMs) {
     delay = kWeChatMinimumDelayMs;
   }
   return delay;
 }
 
 bool uses_shift_insert(std::string_view process, std::string_view window_class, std::string_view configured_list) {
-  const std::string base = process_base_name(process);
+  const std::string base = process_name_key(process);
   if (base.empty()) return false;
   for (const std::string& item : parse_name_list(configured_list)) {
-    if (text::equals_ascii_ci(base, process_base_name(item))) return true;
+    if (text::equals_ascii_ci(base, process_name_key(item))) return true;
   }
   if (text::equals_ascii_ci(base, "cmd")) return true;
   return text::equals_ascii_ci(window_class, "ConsoleWindowClass") &&

@@ -6,17 +6,13 @@
 #include <string_view>
 
 #include "core/base/error.h"
-#include "core/clipboard_out/desktop_io.h"
+#include "core/clipboard_formats/desktop_io.h"
 #include "core/paste/paste_target.h"
 
 // The rules the paste code applies around the paste keystroke for the
 // program that receives it: the settle delay, Ctrl+V or Shift+Insert, Enter
 // after the paste, and typing a text instead of pasting it.
 namespace vantrell {
-
-// The name trimmed, without trailing ".exe" (repeated) and then ".EXE"
-// (repeated); a suffix in mixed letter case stays.
-std::string process_base_name(std::string_view name);
 
 // The configured delay (negative: the default of 50 ms); the WeChat process
 // waits at least 100 ms.

@@ -1,11 +1,12 @@
 #include "core/paste/paste_rules.h"
+#include "core/clipboard_formats/process_name.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "core/paste/paste_keys.h"
-#include "core/clipboard_out/test_paste_desktop.h"
+#include "core/clipboard_formats/test_paste_desktop.h"
 
 namespace vantrell {
 namespace {
@@ -15,12 +16,12 @@ using platform::sim::ReceivedInput;
 using testing::PasteDesktop;
 
 TEST(PasteRules, ProcessBaseNames) {
-  EXPECT_EQ(process_base_name("  WeChat.exe "), "WeChat");
-  EXPECT_EQ(process_base_name("cmd.exe.exe"), "cmd");
-  EXPECT_EQ(process_base_name("NOTEPAD.EXE"), "NOTEPAD");
-  EXPECT_EQ(process_base_name("tool.Exe"), "tool.Exe");
-  EXPECT_EQ(process_base_name("x.exe.EXE"), "x.exe");
-  EXPECT_EQ(process_base_name("x.EXE.exe"), "x");
+  EXPECT_EQ(process_name_key("  WeChat.exe "), "WeChat");
+  EXPECT_EQ(process_name_key("cmd.exe.exe"), "cmd");
+  EXPECT_EQ(process_name_key("NOTEPAD.EXE"), "NOTEPAD");
+  EXPECT_EQ(process_name_key("tool.Exe"), "tool.Exe");
+  EXPECT_EQ(process_name_key("x.exe.EXE"), "x.exe");
+  EXPECT_EQ(process_name_key("x.EXE.exe"), "x");
 }
 
 TEST(PasteRules, SettleDelay) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/base/error.h"
-#include "core/clipboard_out/desktop_io.h"
+#include "core/clipboard_formats/desktop_io.h"
 #include "platform/desktop_types.h"
 
 // The checks every paste, typed text and key press runs on the window that

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/clipboard_out/test_paste_desktop.h"
+#include "core/clipboard_formats/test_paste_desktop.h"
 
 namespace vantrell {
 namespace {

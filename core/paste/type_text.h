@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/error.h"
-#include "core/clipboard_out/desktop_io.h"
+#include "core/clipboard_formats/desktop_io.h"
 
 // Text typed into another program one character at a time, as synthetic
 // key input carrying the program's own tag.

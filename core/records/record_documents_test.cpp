@@ -14,6 +14,9 @@
 #include "core/records/favorite_drag_state.h"
 #include "core/records/reopen_records.h"
 
+// GCC 12 sees overlapping copies inside std::string's inlined code in this file (its bug 105329): false positives.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vantrell {
 namespace {
 

@@ -160,6 +160,25 @@ TEST_F(DocumentStoreTest, WriteBackRefusesADocumentChangedUnderTheCache) {
   EXPECT_EQ(*store.connection.query_int64("SELECT count(*) FROM korv.vantrell_cache_clip_item WHERE title IS NULL"), 3);
 }
 
+TEST_F(DocumentStoreTest, WriteBackRefusesADocumentWhoseTokenAloneChanged) {
+  HistoryStore store = open_built();
+  // Same Data, new row token: another program saved the document again.
+  earlier_write("UPDATE clip_item SET RowToken='outside' WHERE Id='old'");
+  for (std::string_view sql : {"UPDATE clip_item SET title='x' WHERE id='old'", "DELETE FROM clip_item WHERE id='old'"}) {
+    SCOPED_TRACE(sql);
+    auto aborted = store.connection.execute(store_sql(store, sql));
+    ASSERT_FALSE(aborted.has_value());
+    EXPECT_THAT(aborted.error().message, HasSubstr("original data changed; refresh and retry"));
+  }
+  EXPECT_EQ(*document_token("clip_item", "old"), "outside");
+  EXPECT_THAT(*document_data("clip_item", "old"), HasSubstr("first words"));
+
+  // Once the store has read the new token, the same statement goes through.
+  ASSERT_TRUE(load_history_records(store).has_value());
+  ASSERT_TRUE(store.connection.execute(store_sql(store, "UPDATE clip_item SET title='x' WHERE id='old'")).has_value());
+  EXPECT_NE(*document_token("clip_item", "old"), "outside");
+}
+
 TEST_F(DocumentStoreTest, UndecodableDocumentMakesTheStoreReadOnly) {
   add_document("clip_item", "bad", "{not json");
   add_document("UsageInfo", "clip_item_x", R"({"Id":"clip_item_x"})");
@@ -196,6 +215,21 @@ TEST_F(DocumentStoreTest, UndecodableDocumentMakesTheStoreReadOnly) {
   earlier_write("DELETE FROM UsageInfo");
   EXPECT_FALSE(list_document_errors(store)->read_only);
   EXPECT_TRUE(kv_set(store, "k", "v").has_value());
+}
+
+TEST_F(DocumentStoreTest, IncrementalRefreshNumbersNonTextIdsAmongTheChangedRows) {
+  HistoryStore store = open_built();
+  // Only the rows that differ from the cache are read again, so the
+  // placeholder counts those rows, not the whole table.
+  earlier_write("INSERT INTO clip_item (Id, Data, CreatedTime, UpdateTime) VALUES (x'07', '{}', 'x', 'x')");
+  auto report = list_document_errors(store);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_THAT(report->issues, ElementsAre(DocumentIssue{"clip_item", "<invalid Id #1>", "INVALID_ID_CELL"}));
+
+  earlier_write("UPDATE clip_item SET Data=replace(Data,'first','second') WHERE Id='old'");
+  report = list_document_errors(store);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_THAT(report->issues, ElementsAre(DocumentIssue{"clip_item", "<invalid Id #2>", "INVALID_ID_CELL"}));
 }
 
 TEST_F(DocumentStoreTest, IncrementalRefreshFollowsEveryKindOfOutsideChange) {

@@ -38,11 +38,14 @@ Status update_clip_record(HistoryStore& store, const ClipRecord& record) {
   }
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
+  const std::int64_t before = store.connection.total_changes();
   if (auto updated = execute_in_writer_scope(store, kUpdateClipSql, params); !updated) return fail(updated.error());
+  journal_history_write(store, HistoryWriteKind::Update, record.id, before);
   return {};
 }
 
 Result<std::uint64_t> delete_clip_record(HistoryStore& store, std::string_view id) {
+  const std::int64_t before = store.connection.total_changes();
   auto deleted = execute_in_writer_scope(store, "DELETE FROM clip_item WHERE id = ?1", id);
   if (!deleted) return fail(deleted.error());
   if (*deleted > 0) {
@@ -51,6 +54,7 @@ Result<std::uint64_t> delete_clip_record(HistoryStore& store, std::string_view i
       return fail(removed.error());
     }
   }
+  journal_history_write(store, HistoryWriteKind::Delete, id, before);
   return *deleted;
 }
 

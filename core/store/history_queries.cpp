@@ -1,6 +1,7 @@
 #include "core/store/history_queries.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/base/text.h"
 #include "core/model/history_window_selection.h"
@@ -16,10 +17,20 @@ namespace vantrell {
 
 namespace {
 
+// The count is kept as stored and checked only when a record takes it: a
+// stray row of a record that no longer exists must not fail the read.
 struct UsageRow {
   std::optional<UtcDateTime> last_use;
-  std::int32_t count = 0;
+  std::int64_t count = 0;
+  int count_column = 0;
 };
+
+Result<std::int32_t> usage_count_of(const UsageRow& row) {
+  if (row.count < std::numeric_limits<std::int32_t>::min() || row.count > std::numeric_limits<std::int32_t>::max()) {
+    return fail(sql_integer_range_error(row.count_column, row.count));
+  }
+  return static_cast<std::int32_t>(row.count);
+}
 
 // The usage rows of history records, by record id.
 Result<std::unordered_map<std::string, UsageRow>> load_clip_usage(HistoryStore& store) {
@@ -36,9 +47,11 @@ Result<std::unordered_map<std::string, UsageRow>> load_clip_usage(HistoryStore& 
     if (!id->starts_with(kClipUsagePrefix)) continue;
     auto time = statement->int64(1);
     if (!time) return fail(time.error());
-    auto count = statement->int32(2);
+    auto count = statement->int64(2);
     if (!count) return fail(count.error());
-    usage[std::string(id->substr(kClipUsagePrefix.size()))] = UsageRow{usage_last_use_time(*time, *count), *count};
+    // The last use only tells "never used" from the count being 0.
+    const std::int32_t used = *count == 0 ? 0 : 1;
+    usage[std::string(id->substr(kClipUsagePrefix.size()))] = UsageRow{usage_last_use_time(*time, used), *count, 2};
   }
   return usage;
 }
@@ -114,8 +127,10 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
   for (ClipRecord& record : records) {
     auto found = usage->find(record.id);
     if (found == usage->end()) continue;
+    auto count = usage_count_of(found->second);
+    if (!count) return fail(count.error());
     record.last_access = found->second.last_use;
-    record.usage_count = found->second.count;
+    record.usage_count = *count;
   }
   sort_in_list_order(records);
   return records;
@@ -192,7 +207,9 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
     entry.create_time_ms = *created;
     auto used = usage->empty() ? usage->end() : usage->find(entry.id);
     if (used != usage->end()) {
-      entry.usage_count = used->second.count;
+      auto count = usage_count_of(used->second);
+      if (!count) return fail(count.error());
+      entry.usage_count = *count;
       entry.last_access_ms = ms_of(used->second.last_use);
     } else {
       auto last_access = statement->optional_int64(5);

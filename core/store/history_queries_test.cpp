@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <sqlite3.h>
 
 #include "core/base/log.h"
 #include "core/store/history_records.h"
@@ -98,6 +99,46 @@ TEST_F(HistoryQueriesTest, UsageRowReplacesDocumentValues) {
   EXPECT_EQ(loaded->at("plain").usage_count, 7);
 }
 
+TEST_F(HistoryQueriesTest, UsageRowOfAMissingRecordDoesNotMatter) {
+  insert({text_record("kept", 1)});
+  ASSERT_TRUE(execute_in_writer_scope(store,
+                                      "INSERT INTO usage_info VALUES('clip_item_gone', 5, 3000000000), "
+                                      "('clip_item_kept', 9, 4)")
+                  .has_value());
+  auto records = load_history_records(store);
+  ASSERT_TRUE(records.has_value()) << records.error().to_string();
+  ASSERT_EQ(records->size(), 1u);
+  EXPECT_EQ(records->front().usage_count, 4);
+  auto index = query_history_index(store, {});
+  ASSERT_TRUE(index.has_value()) << index.error().to_string();
+  ASSERT_EQ(index->size(), 1u);
+  EXPECT_EQ(index->front().usage_count, 4);
+  EXPECT_EQ(index->front().last_access_ms, 9);
+
+  // The record's own usage row out of range still fails the read.
+  ASSERT_TRUE(
+      execute_in_writer_scope(store, "UPDATE usage_info SET usage_count=3000000000 WHERE id='clip_item_kept'")
+          .has_value());
+  EXPECT_FALSE(load_history_records(store).has_value());
+  EXPECT_FALSE(query_history_index(store, {}).has_value());
+}
+
+TEST_F(HistoryQueriesTest, UsedRecordWithoutUsageTimeWasLastUsedAtTheEpoch) {
+  ClipRecord record = text_record("counted", 2);
+  record.last_access = UtcDateTime::from_unix_ms(70);
+  insert({record, text_record("never", 3)});
+  ASSERT_TRUE(execute_in_writer_scope(store,
+                                      "INSERT INTO usage_info VALUES('clip_item_counted', 0, 5), "
+                                      "('clip_item_never', 0, 0)")
+                  .has_value());
+  auto loaded = load_clip_records_by_ids(store, std::vector<std::string>{"counted", "never"});
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
+  EXPECT_EQ(loaded->at("counted").usage_count, 5);
+  EXPECT_EQ(loaded->at("counted").last_access, UtcDateTime::from_unix_ms(0));
+  EXPECT_EQ(loaded->at("never").usage_count, 0);
+  EXPECT_EQ(loaded->at("never").last_access, std::nullopt);
+}
+
 TEST_F(HistoryQueriesTest, IndexFilterSeesBodyThenTitle) {
   ClipRecord in_title = text_record("in-title", 3);
   in_title.body_text = "nothing here";
@@ -136,6 +177,8 @@ TEST_F(HistoryQueriesTest, LoadsByIdInChunksOfFiveHundred) {
   insert(records);
   ids.push_back("id5");      // twice
   ids.push_back("unknown");  // absent
+  // A statement with more parameters than one chunk cannot even be prepared.
+  sqlite3_limit(store.connection.raw(), SQLITE_LIMIT_VARIABLE_NUMBER, static_cast<int>(kIdsPerStatement));
   auto loaded = load_clip_records_by_ids(store, ids);
   ASSERT_TRUE(loaded.has_value()) << loaded.error().to_string();
   EXPECT_EQ(loaded->size(), 1'200u);

@@ -28,7 +28,9 @@ Result<std::string> insert_clip_record(HistoryStore& store, const ClipRecord& re
   if (store.newer_layout) return newer_layout::insert_clip_record(store, record);
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
+  const std::int64_t before = store.connection.total_changes();
   if (auto inserted = execute_in_writer_scope(store, kInsertClipSql, params); !inserted) return fail(inserted.error());
+  journal_history_write(store, HistoryWriteKind::Insert, record.id, before);
   return record.id;
 }
 

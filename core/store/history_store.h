@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/base/clock.h"
+#include "core/store/history_write_journal.h"
 #include "core/store/projection_fingerprints.h"
 #include "core/sqlite/sqlite_connection.h"
 
@@ -43,6 +44,9 @@ struct HistoryStore {
   // Who holds the core writer scope: 0 free, 1 history, 2 favourites, 4 a
   // single statement. Shared with every clone of the newer-layout handle.
   std::shared_ptr<std::atomic<std::uint8_t>> writer_scope = std::make_shared<std::atomic<std::uint8_t>>(0);
+
+  // The history rows written through this connection (history_write_journal.h).
+  std::shared_ptr<HistoryWriteJournal> write_journal = std::make_shared<HistoryWriteJournal>();
 
   SqlConnection connection;
   // The database file's Windows path, for messages.

@@ -27,34 +27,11 @@ bool is_hex_digest(std::string_view text) {
   return true;
 }
 
-void append_le32(Sha256Hasher& hasher, std::uint32_t value) {
-  const std::array<std::uint8_t, 4> bytes = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                             static_cast<std::uint8_t>(value >> 16),
-                                             static_cast<std::uint8_t>(value >> 24)};
-  hasher.update(bytes);
-}
-
 bool same_content_hash(const ClipRecord& a, const ClipRecord& b) {
   return !a.content_hash.empty() && text::equals_ascii_ci(a.content_hash, b.content_hash);
 }
 
 }  // namespace
-
-std::expected<std::string, std::string> compute_image_identity(std::span<const std::uint8_t> bytes) {
-  auto inspected = inspect_sync_image(bytes);
-  if (!inspected) return std::unexpected(inspected.error());
-  if (inspected->mime_type != "image/png" || !is_plain_png(bytes)) {
-    return std::string(kByteIdentityPrefix) + sha256_hex(bytes);
-  }
-  // The format is known: decode as PNG without guessing again.
-  auto decoded = image::decode_png(bytes, {.max_pixels = UINT64_MAX, .max_bytes = kSyncImageDecodeBytes});
-  if (!decoded) return std::unexpected(decoded.error().message);
-  Sha256Hasher hasher;
-  append_le32(hasher, decoded->width);
-  append_le32(hasher, decoded->height);
-  hasher.update(decoded->pixels);
-  return std::string(kPixelIdentityPrefix) + to_hex(hasher.finalize());
-}
 
 std::optional<std::string> normalize_pixel_identity(std::string_view text) {
   if (text.size() != kPixelIdentityPrefix.size() + 64 || !text.starts_with(kPixelIdentityPrefix)) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/base/error.h"
+#include "core/device_sync/image_identity_key.h"
 #include "core/records/clip_record.h"
 #include "core/store/history_store.h"
 
@@ -27,19 +28,11 @@ class FileSystem;
 // changed since they were prepared.
 namespace vantrell {
 
-inline constexpr std::string_view kPixelIdentityPrefix = "image-pixels-v1:";
-inline constexpr std::string_view kByteIdentityPrefix = "image-bytes-v1:";
 inline constexpr std::string_view kImageIdentityKeyPrefix = "image-identity:v2:sha256:";
 inline constexpr std::string_view kImageCandidatesChangedMessage =
     "Image candidates changed; prepare exact identities again outside the store lock.";
 // The newest records of the history that the candidate check looks at.
 inline constexpr std::size_t kImageCandidateWindow = 20;
-
-// "image-pixels-v1:" and the SHA-256 of width and height (32-bit little
-// endian) and the RGBA pixels of a plain PNG; "image-bytes-v1:" and the
-// SHA-256 of the bytes of any other accepted picture; or the refusal of the
-// sync image check or the decoder's text. Touches neither store nor files.
-std::expected<std::string, std::string> compute_image_identity(std::span<const std::uint8_t> bytes);
 
 // A pixel identity in lower case; nothing for any other text.
 std::optional<std::string> normalize_pixel_identity(std::string_view text);

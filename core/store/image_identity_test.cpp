@@ -152,14 +152,14 @@ TEST(ImageIdentity, EqualPixelsShareTheIdentityWhateverTheEncoding) {
   const Bytes rgba = rgba_png();
   const Bytes rgb = rgb_interlaced_png();
   ASSERT_NE(rgba, rgb);
-  auto first = compute_image_identity(rgba);
-  auto second = compute_image_identity(rgb);
+  auto first = image_identity_key(rgba);
+  auto second = image_identity_key(rgb);
   ASSERT_TRUE(first.has_value()) << first.error();
   ASSERT_TRUE(second.has_value()) << second.error();
   EXPECT_TRUE(first->starts_with("image-pixels-v1:"));
   EXPECT_EQ(first->size(), 80u);
   EXPECT_EQ(*first, *second);
-  EXPECT_EQ(*compute_image_identity(with_chunk(rgba, {"tEXt", {'k', 0, 'v'}}, "IEND")), *first);
+  EXPECT_EQ(*image_identity_key(with_chunk(rgba, {"tEXt", {'k', 0, 'v'}}, "IEND")), *first);
 
   // The digest covers width, height (32-bit little endian) and RGBA rows.
   const image::RgbaImage picture = opaque_picture();
@@ -169,25 +169,25 @@ TEST(ImageIdentity, EqualPixelsShareTheIdentityWhateverTheEncoding) {
 
   // A colour description the pixels do not carry: only the bytes identify it.
   const Bytes gamma = rgb_interlaced_png(1.0);
-  EXPECT_EQ(*compute_image_identity(gamma), "image-bytes-v1:" + sha256_hex(gamma));
+  EXPECT_EQ(*image_identity_key(gamma), "image-bytes-v1:" + sha256_hex(gamma));
   const Bytes jpeg = fixtures::encode_jpeg(picture);
-  EXPECT_EQ(*compute_image_identity(jpeg), "image-bytes-v1:" + sha256_hex(jpeg));
+  EXPECT_EQ(*image_identity_key(jpeg), "image-bytes-v1:" + sha256_hex(jpeg));
 }
 
 TEST(ImageIdentity, PicturesASyncPeerMayNotSend) {
   std::vector<fixtures::GifFrame> frames = {{.width = 1, .height = 1, .indices = {0}}};
-  EXPECT_EQ(compute_image_identity(fixtures::encode_gif(1, 1, {{0, 0, 0}}, frames)).error(),
+  EXPECT_EQ(image_identity_key(fixtures::encode_gif(1, 1, {{0, 0, 0}}, frames)).error(),
             "Only static PNG and JPEG images are supported.");
-  EXPECT_EQ(compute_image_identity(with_chunk(rgba_png(), {"acTL", data32({1, 0})}, "IDAT")).error(),
+  EXPECT_EQ(image_identity_key(with_chunk(rgba_png(), {"acTL", data32({1, 0})}, "IDAT")).error(),
             "Animated images are not supported.");
   std::vector<Chunk> huge = chunks_of(rgba_png());
   huge[0].data = data32({7000, 7000});
   huge[0].data.insert(huge[0].data.end(), {8, 6, 0, 0, 0});
-  EXPECT_EQ(compute_image_identity(png_of(huge)).error(), "Image exceeds sync pixel limit.");
-  EXPECT_EQ(compute_image_identity({}).error(), "Image exceeds sync size limit.");
+  EXPECT_EQ(image_identity_key(png_of(huge)).error(), "Image exceeds sync pixel limit.");
+  EXPECT_EQ(image_identity_key({}).error(), "Image exceeds sync size limit.");
   Bytes truncated = rgba_png();
   truncated.resize(truncated.size() - 20);
-  EXPECT_EQ(compute_image_identity(truncated).error(), "Truncated PNG payload.");
+  EXPECT_EQ(image_identity_key(truncated).error(), "Truncated PNG payload.");
 }
 
 class ImageIdentityStoreTest : public testing::StoreTest {

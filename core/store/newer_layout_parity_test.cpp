@@ -16,6 +16,9 @@
 #include "core/store/store_kv.h"
 #include "core/store/usage_store.h"
 
+// GCC 12 sees overlapping copies inside std::string's inlined code in this file (its bug 105329): false positives.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vantrell {
 namespace {
 

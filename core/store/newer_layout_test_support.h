@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/earlier_edition/record_document_ops.h"
 #include "core/storage_core/items/item_layout_test_support.h"
 #include "core/store/store_connection.h"
 #include "core/store/store_test_support.h"
@@ -32,6 +33,7 @@ inline HistoryStore open_isolated_newer_layout_store(platform::FileSystem& fs, C
   handle->writer_scope = store.writer_scope;
   handle->fs = &fs;
   handle->clock = &clock;
+  handle->document_ops = record_document_ops(fs);
   store.newer_layout = std::move(handle);
   return store;
 }

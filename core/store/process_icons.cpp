@@ -2,7 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/store/document_mode.h"
-#include "core/store/process_name.h"
+#include "core/clipboard_formats/process_name.h"
 #include "core/store/store_writer.h"
 #include "platform/fs.h"
 

@@ -405,7 +405,9 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
       if (!matches) return fail(matches.error());
       if (*matches) continue;
       orphans_possible |= own_unknown[i];
-      changed.add(std::move(candidates.rows[i]), candidates.ordinals[i], candidates.entries[i]);
+      // Numbered among the rows that differ from their cache rows, as a
+      // query for exactly those rows would number them.
+      changed.add(std::move(candidates.rows[i]), changed.rows.size() + 1, candidates.entries[i]);
     }
   }
 

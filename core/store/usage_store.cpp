@@ -34,12 +34,16 @@ Result<UsageValue> record_usage(HistoryStore& store, std::string_view key) {
   }
   const std::int32_t count = current->count + 1;
   const UtcDateTime now = store.clock->now_utc();
+  const std::int64_t before = store.connection.total_changes();
   auto written = execute_in_writer_scope(store,
                                          "INSERT INTO usage_info(id, last_use_time, usage_count) VALUES(?1,?2,?3)\n"
                                          "ON CONFLICT(id) DO UPDATE SET last_use_time=excluded.last_use_time, "
                                          "usage_count=excluded.usage_count",
                                          {key, now.unix_ms(), std::int64_t{count}});
   if (!written) return fail(written.error());
+  if (key.starts_with(kClipUsagePrefix)) {
+    journal_history_write(store, HistoryWriteKind::Usage, key.substr(kClipUsagePrefix.size()), before);
+  }
   return UsageValue{now, count};
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store/process_icons.h"
-#include "core/store/process_name.h"
+#include "core/clipboard_formats/process_name.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_test_support.h"
 #include "core/store/store_writer.h"

@@ -71,6 +71,30 @@ TEST(WindowEdgeDocking, SharedEdgesBetweenMonitorsAreClosed) {
   EXPECT_TRUE(is_window_docked(near_top, left_work, DockRect{0, 0, 1920, 1080}, areas, 30));
 }
 
+TEST(WindowEdgeDocking, AreasTouchingAtACornerCloseBothEdges) {
+  // The spans count as overlapping within one pixel, so a monitor placed
+  // diagonally against the corner closes the two edges that meet there.
+  const DockRect work{0, 0, 1920, 1040};
+  const std::vector<DockRect> corner{work, {1920, 1040, 1920, 1040}};
+  EXPECT_FALSE(is_open_edge(work, DockEdge::Right, corner));
+  EXPECT_FALSE(is_open_edge(work, DockEdge::Bottom, corner));
+  EXPECT_TRUE(is_open_edge(work, DockEdge::Left, corner));
+  EXPECT_TRUE(is_open_edge(work, DockEdge::Top, corner));
+  const std::vector<DockRect> upper_corner{work, {1920, -1080, 1920, 1080}};
+  EXPECT_FALSE(is_open_edge(work, DockEdge::Right, upper_corner));
+  EXPECT_FALSE(is_open_edge(work, DockEdge::Top, upper_corner));
+  EXPECT_TRUE(is_open_edge(work, DockEdge::Bottom, upper_corner));
+  // Two pixels further along, the corners no longer meet.
+  const std::vector<DockRect> apart{work, {1920, 1042, 1920, 1040}};
+  EXPECT_TRUE(is_open_edge(work, DockEdge::Right, apart));
+  EXPECT_TRUE(is_open_edge(work, DockEdge::Bottom, apart));
+
+  const DockRect past_right{1700, 300, 400, 500};
+  EXPECT_FALSE(is_window_docked(past_right, work, DockRect{0, 0, 1920, 1080}, corner, 20));
+  EXPECT_TRUE(is_window_docked(past_right, work, DockRect{0, 0, 1920, 1080}, apart, 20));
+  EXPECT_EQ(bring_back_position(past_right, work, corner), std::nullopt);
+}
+
 TEST(WindowEdgeDocking, BringBackCountsTheThreePixelMargin) {
   EXPECT_EQ(bring_back_position({2, 300, 400, 500}, kWork, kOneScreen), (DockPoint{0, 300}));
   EXPECT_EQ(bring_back_position({3, 300, 400, 500}, kWork, kOneScreen), std::nullopt);

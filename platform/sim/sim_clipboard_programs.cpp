@@ -220,6 +220,9 @@ void SimSession::synthesise_bitmaps(bool on) {
   clipboard_.synthesise_bitmaps = on;
 }
 
+// GCC 12 sees an overlapping copy inside std::string's inlined code here (its bug 105329): a false positive.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::vector<ClipboardItem> SimSession::clipboard_contents() {
   Lock lk(mu_);
   std::vector<ClipboardItem> out;
@@ -242,6 +245,7 @@ std::vector<ClipboardItem> SimSession::clipboard_contents() {
   }
   return out;
 }
+#pragma GCC diagnostic pop
 
 std::uint32_t SimSession::clipboard_owner_pid() {
   Lock lk(mu_);

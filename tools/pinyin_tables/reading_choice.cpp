@@ -103,20 +103,25 @@ std::vector<std::string> field_readings(std::string_view value) {
 }
 
 std::vector<std::size_t> choose_readings(const UnihanFields& fields) {
+  const std::vector<std::size_t> customary = field_syllables(fields, "kMandarin");
   std::vector<std::size_t> chosen = field_syllables(fields, "kXHC1983");
   append_new(chosen, field_syllables(fields, "kTGHZ2013"));
   for (std::string_view fallback : {"kHanyuPinyin", "kHanyuPinlu"}) {
     if (!chosen.empty()) break;
     chosen = field_syllables(fields, fallback);
   }
+  append_new(chosen, customary);
 
   if (chosen.size() > kMaxReadings) {
     static constexpr std::array<std::string_view, 5> kConfirming = {
         "kXHC1983", "kTGHZ2013", "kHanyuPinyin", "kHanyuPinlu", "kMandarin"};
     std::array<std::vector<std::size_t>, kConfirming.size()> listed;
     for (std::size_t i = 0; i < kConfirming.size(); ++i) listed[i] = field_syllables(fields, kConfirming[i]);
+    // The customary readings always stay; the others by how many fields
+    // confirm them.
     const auto support = [&](std::size_t syllable) {
-      return std::count_if(listed.begin(), listed.end(), [&](const auto& l) {
+      const bool is_customary = std::find(customary.begin(), customary.end(), syllable) != customary.end();
+      return (is_customary ? 100 : 0) + std::count_if(listed.begin(), listed.end(), [&](const auto& l) {
         return std::find(l.begin(), l.end(), syllable) != l.end();
       });
     };

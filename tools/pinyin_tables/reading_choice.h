@@ -29,11 +29,12 @@ std::vector<std::string> field_readings(std::string_view value);
 // The readings of the two modern standard dictionaries (kXHC1983 and
 // kTGHZ2013) are the character's readings; without any, those of the large
 // historical dictionary (kHanyuPinyin), then those of the frequency corpus
-// (kHanyuPinlu). kMandarin alone, a single customary reading without a
-// dictionary behind it, does not give a character a reading. Readings that
-// are no syllable of the table (interjections such as "hm" or "ng") are left
-// out. When more than kMaxReadings remain, those that most of the five
-// fields confirm are kept.
+// (kHanyuPinlu). The customary readings (kMandarin) are always added, so a
+// character that no dictionary field covers is still found by its customary
+// reading. Readings that are no syllable of the table (interjections such as
+// "hm" or "ng") are left out. When more than kMaxReadings remain, the
+// customary readings stay and, of the others, those that most of the five
+// fields confirm.
 std::vector<std::size_t> choose_readings(const UnihanFields& fields);
 
 }  // namespace vantrell::pinyin_gen

@@ -15,7 +15,14 @@ TEST(PersistedTime, OnlyTheCanonicalTextIsAccepted) {
                                 "2024-05-01T12:20:30.123000000+02:00", "2024-05-01 10:20:30.123000000Z"}) {
     EXPECT_EQ(parse_persisted_time(text).error(), kPersistedTimeNotCanonicalMessage) << text;
   }
-  EXPECT_EQ(parse_persisted_time("2024-13-01T10:20:30.000000000Z").error(), kPersistedTimeInvalidMessage);
+  // Not RFC 3339 at all, however leniently other readers take them.
+  for (std::string_view text :
+       {"2024-13-01T10:20:30.000000000Z", "2024-05-01T10:20:30.123000000 UTC", "2024-05-01T10:20:30.123000000UTC",
+        "2024-5-01T10:20:30.123000000Z", "2024-05-01T10:20:30.123000000\u221202:00", "2024-05-01T10:20:30.Z",
+        "2024-05-01T10:20:30.123000000+0200", " 2024-05-01T10:20:30.123000000Z", "2024-05-01T10:20:30.123000000Z ",
+        "", "yesterday"}) {
+    EXPECT_EQ(parse_persisted_time(text).error(), kPersistedTimeInvalidMessage) << text;
+  }
   EXPECT_EQ(parse_persisted_time("9999-12-31T23:00:00.000000000-02:00").error(), kPersistedTimeRangeMessage);
 }
 

@@ -1,4 +1,4 @@
-#include "core/store/process_name.h"
+#include "core/clipboard_formats/process_name.h"
 
 #include "core/base/text.h"
 
@@ -12,6 +12,13 @@ std::string normalize_process_exe_name(std::string_view name) {
     return std::string(trimmed);
   }
   return std::string(trimmed) + std::string(kExe);
+}
+
+std::string process_name_key(std::string_view name) {
+  name = text::trim(name);
+  while (name.ends_with(".exe")) name.remove_suffix(4);
+  while (name.ends_with(".EXE")) name.remove_suffix(4);
+  return std::string(name);
 }
 
 }  // namespace vantrell

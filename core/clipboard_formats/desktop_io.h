@@ -7,7 +7,7 @@
 
 namespace vantrell {
 
-// What paste, clipboard-output and drag code use of the outside world: the
+// What clipboard, paste and drag code use of the outside world: the
 // desktop's services, the clock for every wait, and whether the process runs
 // headless (asked at each use, never cached).
 struct DesktopIo {

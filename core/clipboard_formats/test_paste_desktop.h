@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/base/clock.h"
-#include "core/clipboard_out/desktop_io.h"
+#include "core/clipboard_formats/desktop_io.h"
 #include "platform/fs.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_processes.h"
@@ -13,7 +13,7 @@
 
 namespace vantrell::testing {
 
-// A simulated desktop for paste and clipboard-output tests: drive C: in a
+// A simulated desktop for clipboard, paste and clipboard-output tests: drive C: in a
 // temporary folder, the simulated session (windows, clipboard, input, drag)
 // on a manual clock, and scripted programs registered in the process table.
 class PasteDesktop {

@@ -1,0 +1,1 @@
+vantrell_bench(capture_bench vantrell_capture vantrell_platform_sim)

@@ -1,0 +1,1 @@
+vantrell_bench(search_bench vantrell_search vantrell_store)

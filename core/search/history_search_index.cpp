@@ -1,0 +1,414 @@
+#include "core/search/history_search_index.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/base/text.h"
+#include "core/model/record_text_forms.h"
+#include "core/records/tovrask_action_data.h"
+#include "core/search/fuzzy_forms.h"
+#include "core/search/parallel_map.h"
+#include "core/search/record_query_match.h"
+#include "core/search/unicode_forms.h"
+#include "core/store/document_mode.h"
+#include "core/store/history_queries.h"
+#include "core/store/store_connection.h"
+
+namespace vantrell::search {
+namespace {
+
+constexpr std::uint64_t kCjkBit = std::uint64_t{1} << 62;
+constexpr std::uint64_t kLiveBit = std::uint64_t{1} << 63;
+constexpr std::uint32_t kTitleTier = 1'000'000;
+constexpr std::uint32_t kPlainTier = 100'000;
+constexpr std::uint32_t kDescriptionTier = 10'000;
+constexpr std::uint32_t kKindMatchScore = 1'000;
+
+// Bit of an ASCII letter (either case) or digit; 0 for anything else.
+std::uint64_t alnum_bit(char32_t c) {
+  if (c >= 'a' && c <= 'z') return std::uint64_t{1} << (c - 'a');
+  if (c >= 'A' && c <= 'Z') return std::uint64_t{1} << (c - 'A');
+  if (c >= '0' && c <= '9') return std::uint64_t{1} << (26 + c - '0');
+  return 0;
+}
+
+// Everything any tier could compare a query letter with: the units
+// themselves, their upper-case folding and lower-case mapping, the letters
+// of every reading of an ideograph; and whether any CJK character occurs.
+std::uint64_t text_signature(std::u16string_view units) {
+  std::uint64_t sig = 0;
+  char16_t lowered[8];
+  for (std::size_t i = 0; i < units.size();) {
+    std::size_t w = 1;
+    const char32_t c = decode_at(units, i, w);
+    i += w;
+    if (c < 0x80) {
+      sig |= alnum_bit(c);
+      continue;
+    }
+    if (is_cjk(c)) sig |= kCjkBit;
+    if (const PinyinEntry* entry = pinyin_entry(c)) {
+      sig |= entry->letters;
+      continue;
+    }
+    if (c < 0x10000) sig |= alnum_bit(fold_upper(static_cast<char16_t>(c)));
+    const std::size_t n = lower_units(c, lowered);
+    for (std::size_t k = 0; k < n; ++k) sig |= alnum_bit(lowered[k]);
+  }
+  return sig;
+}
+
+std::uint64_t signature_of(std::string_view text_in) { return text_signature(text::utf8_to_utf16(text_in)); }
+
+// The letters, digits and CJK a matching record must hold, from every form
+// of the query some path compares: the query as given, its trimmed normal
+// form and the normal form without apostrophes (how multi-term matching
+// splits it). A bit only counts when all forms hold it.
+std::uint64_t required_signature(std::string_view query) {
+  const std::u16string raw = text::utf8_to_utf16(query);
+  std::u16string without;
+  for (const char16_t u : raw) {
+    if (u != u'\'') without.push_back(u);
+  }
+  const auto bits = [](std::u16string_view units) {
+    std::uint64_t sig = 0;
+    for (const char16_t u : units) sig |= alnum_bit(u);
+    if (contains_cjk_units(units)) sig |= kCjkBit;
+    return sig;
+  };
+  return bits(raw) & bits(nfkc(trim_units(raw))) & bits(nfkc(without));
+}
+
+struct PreparedText {
+  std::u16string normalized;
+  std::u16string folded;
+  bool cjk = false;
+  std::unique_ptr<PinyinKey> pinyin;  // only for texts holding CJK
+  // What the tiers over this text can meet (text_signature of the normal
+  // form): a query needing more scores 0 here without running them.
+  std::uint64_t signature = 0;
+
+  explicit PreparedText(std::string_view source) {
+    normalized = nfkc(text::utf8_to_utf16(source));
+    signature = text_signature(normalized);
+    folded.resize(normalized.size());
+    for (std::size_t i = 0; i < normalized.size(); ++i) folded[i] = fold_upper(normalized[i]);
+    cjk = contains_cjk_units(normalized);
+    if (cjk) pinyin = std::make_unique<PinyinKey>(build_pinyin_key_units(normalized));
+  }
+  std::size_t bytes() const {
+    return (normalized.capacity() + folded.capacity()) * 2 + (pinyin ? sizeof(PinyinKey) + pinyin->units.capacity() * 2 : 0);
+  }
+  TextForms forms() const {
+    static const PinyinKey kNoKey;
+    // A text without CJK has no ideograph token, so a query with CJK never
+    // matches its key, and one without never reaches the pinyin tier.
+    return TextForms{normalized, folded, cjk, pinyin ? pinyin.get() : &kNoKey};
+  }
+};
+
+}  // namespace
+
+struct HistorySearchIndex::Row {
+  ClipRecord record;
+  std::uint64_t order = 0;  // insertion order of the row in the store
+  PreparedText title;
+  PreparedText plain;
+  PreparedText description;
+  // The plain text equals the title text (most text records): it scores
+  // the same, so it is not scored twice.
+  bool plain_is_title = false;
+
+  Row(ClipRecord r, std::uint64_t o)
+      : record(std::move(r)),
+        order(o),
+        title(record_hit_text(record)),
+        plain(record_plain_text(record)),
+        description(record.description),
+        plain_is_title(plain.normalized == title.normalized) {}
+};
+
+namespace {
+
+std::uint64_t record_signature(const ClipRecord& r, const PreparedText& title, const PreparedText& plain,
+                               const PreparedText& description) {
+  std::uint64_t sig = text_signature(title.normalized) | text_signature(plain.normalized) |
+                      text_signature(description.normalized) | signature_of(record_hit_text(r)) |
+                      signature_of(record_plain_text(r)) | signature_of(r.description) |
+                      signature_of(text::or_empty(r.title)) | signature_of(text::or_empty(r.body_text)) |
+                      signature_of(text::or_empty(r.image_path));
+  for (const std::string& path : r.file_paths) sig |= signature_of(path);
+  if (r.kind == ClipKind::ActionClipItem) {
+    if (auto action = parse_tovrask_action_data(text::or_empty(r.body_text))) {
+      sig |= signature_of(action->title.value_or("")) | signature_of(action->description.value_or(""));
+    }
+  }
+  return sig | kLiveBit;
+}
+
+// The query in the forms every row is matched with.
+struct PreparedQuery {
+  std::string query;
+  std::string trimmed;
+  QueryForms forms;
+  bool plain_only = false;  // the character tiers would see another query: match literally
+  std::uint64_t required = 0;
+  std::uint64_t text_required = 0;  // what the tiers over one text need of it
+};
+
+PreparedQuery prepare_query(const std::string& query) {
+  PreparedQuery q;
+  q.query = query;
+  q.trimmed = std::string(text::trim(query));
+  q.forms = query_forms(nfkc(text::utf8_to_utf16(q.trimmed)));
+  q.plain_only = trim_units(q.forms.normalized).size() != q.forms.normalized.size() || q.forms.normalized.empty();
+  q.required = required_signature(query) | kLiveBit;
+  std::uint64_t normal = 0;
+  for (const char16_t u : q.forms.normalized) normal |= alnum_bit(u);
+  if (q.forms.cjk) normal |= kCjkBit;
+  q.text_required = normal;
+  return q;
+}
+
+struct Evaluation {
+  bool matched = false;
+  std::uint32_t score = 0;
+};
+
+}  // namespace
+
+HistorySearchIndex::HistorySearchIndex() = default;
+HistorySearchIndex::~HistorySearchIndex() = default;
+HistorySearchIndex::HistorySearchIndex(HistorySearchIndex&&) noexcept = default;
+HistorySearchIndex& HistorySearchIndex::operator=(HistorySearchIndex&&) noexcept = default;
+
+std::size_t HistorySearchIndex::record_count() const { return by_id_.size(); }
+
+std::size_t HistorySearchIndex::memory_bytes() const {
+  std::size_t bytes = signatures_.capacity() * sizeof(std::uint64_t) + rows_.capacity() * sizeof(void*);
+  for (const auto& row : rows_) {
+    if (!row) continue;
+    bytes += sizeof(Row) + row->title.bytes() + row->plain.bytes() + row->description.bytes();
+    const ClipRecord& r = row->record;
+    bytes += r.id.capacity() + r.title.value_or("").capacity() + r.body_text.value_or("").capacity() +
+             r.html_data.value_or("").capacity() + r.qq_rich_text.value_or("").capacity() + r.description.capacity() +
+             r.execute_param.capacity() + r.source_process_name.capacity() + r.content_hash.capacity();
+    for (const auto& p : r.file_paths) bytes += p.capacity() + sizeof(std::string);
+  }
+  bytes += by_id_.size() * (sizeof(std::string) + sizeof(std::size_t) + 32);
+  return bytes;
+}
+
+void HistorySearchIndex::put(ClipRecord record, std::uint64_t order) {
+  auto row = std::make_unique<Row>(std::move(record), order);
+  const std::uint64_t sig = record_signature(row->record, row->title, row->plain, row->description);
+  const std::string id = row->record.id;
+  if (auto it = by_id_.find(id); it != by_id_.end()) {
+    rows_[it->second] = std::move(row);
+    signatures_[it->second] = sig;
+    return;
+  }
+  std::size_t slot = 0;
+  if (!free_rows_.empty()) {
+    slot = free_rows_.back();
+    free_rows_.pop_back();
+    rows_[slot] = std::move(row);
+    signatures_[slot] = sig;
+  } else {
+    slot = rows_.size();
+    rows_.push_back(std::move(row));
+    signatures_.push_back(sig);
+  }
+  by_id_.emplace(id, slot);
+}
+
+void HistorySearchIndex::remove(const std::string& id) {
+  const auto it = by_id_.find(id);
+  if (it == by_id_.end()) return;
+  rows_[it->second].reset();
+  signatures_[it->second] = 0;
+  free_rows_.push_back(it->second);
+  by_id_.erase(it);
+}
+
+Status HistorySearchIndex::rebuild(HistoryStore& store) {
+  built_ = false;
+  auto records = load_history_records(store);
+  if (!records) return fail(records.error());
+  // Rows that tie in list order keep their insertion order; the store's row
+  // ids give it for every row, so later writes keep it too.
+  std::unordered_map<std::string, std::uint64_t> insertion;
+  if (!store.newer_layout) {
+    auto statement = prepare_store_statement(store, "SELECT id FROM clip_item ORDER BY rowid");
+    if (!statement) return fail(statement.error());
+    for (std::uint64_t n = 0;; ++n) {
+      auto row = statement->step();
+      if (!row) return fail(row.error());
+      if (!*row) break;
+      auto id = statement->text(0);
+      if (!id) return fail(id.error());
+      insertion.emplace(std::move(*id), n);
+    }
+  }
+  auto stamps = read_store_data_version(store);
+  if (!stamps) return fail(stamps.error());
+  rows_.clear();
+  signatures_.clear();
+  by_id_.clear();
+  free_rows_.clear();
+  rows_.reserve(records->size());
+  signatures_.reserve(records->size());
+  std::uint64_t position = 0;
+  for (ClipRecord& record : *records) {
+    const auto found = insertion.find(record.id);
+    // Without row ids (the newer layout rebuilds on every change) the list
+    // position serves: it is the order the plain evaluation sees.
+    put(std::move(record), found != insertion.end() ? found->second : position);
+    ++position;
+  }
+  next_order_ = std::max<std::uint64_t>(insertion.size(), position);
+  total_changes_ = stamps->first;
+  data_version_ = stamps->second;
+  journal_sequence_ = store.write_journal ? store.write_journal->next_sequence - 1 : 0;
+  built_ = true;
+  ++full_loads_;
+  return {};
+}
+
+Result<bool> HistorySearchIndex::apply_journal(HistoryStore& store, std::int64_t total_changes) {
+  if (!store.write_journal || store.newer_layout) return false;
+  const HistoryWriteJournal& journal = *store.write_journal;
+  std::vector<const HistoryWriteEntry*> pending;
+  std::int64_t expected = total_changes_;
+  for (const HistoryWriteEntry& entry : journal.entries) {
+    if (entry.sequence <= journal_sequence_) continue;
+    if (pending.empty() && entry.sequence != journal_sequence_ + 1) return false;  // entries were dropped
+    if (entry.changes_before != expected) return false;  // a write the journal did not see
+    expected = entry.changes_after;
+    pending.push_back(&entry);
+  }
+  if (expected != total_changes) return false;
+  std::vector<std::string> ids;
+  std::unordered_map<std::string, bool> inserted;
+  for (const HistoryWriteEntry* entry : pending) {
+    auto [it, fresh] = inserted.emplace(entry->id, false);
+    if (fresh) ids.push_back(entry->id);
+    if (entry->kind == HistoryWriteKind::Insert) it->second = true;
+  }
+  auto records = load_clip_records_by_ids(store, ids);
+  if (!records) return fail(records.error());
+  for (const std::string& id : ids) {
+    auto found = records->find(id);
+    const auto existing = by_id_.find(id);
+    if (found == records->end()) {
+      remove(id);
+      continue;
+    }
+    const bool new_row = inserted[id] || existing == by_id_.end();
+    const std::uint64_t order = new_row ? next_order_++ : rows_[existing->second]->order;
+    put(std::move(found->second), order);
+  }
+  total_changes_ = total_changes;
+  journal_sequence_ = pending.empty() ? journal_sequence_ : pending.back()->sequence;
+  return true;
+}
+
+Status HistorySearchIndex::refresh(HistoryStore& store) {
+  auto stamps = read_store_data_version(store);
+  if (!stamps) return fail(stamps.error());
+  if (built_ && stamps->second == data_version_) {
+    if (stamps->first == total_changes_) return {};
+    auto applied = apply_journal(store, stamps->first);
+    if (!applied) {
+      built_ = false;
+      return fail(applied.error());
+    }
+    if (*applied) return {};
+  }
+  return rebuild(store);
+}
+
+HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& request, std::size_t max_workers) const {
+  const bool has_query = !request.query.empty();
+  const PreparedQuery q = has_query ? prepare_query(request.query) : PreparedQuery{};
+  const bool same_trim = q.trimmed == q.query;
+
+  // One pass: the cheap filters, the signature, then match and score.
+  const auto evaluate = [&](std::size_t slot) -> Evaluation {
+    const std::uint64_t sig = signatures_[slot];
+    if (sig == 0) return {};
+    const Row& row = *rows_[slot];
+    const ClipRecord& r = row.record;
+    if (!record_passes_plain_filters(r, request)) return {};
+    if (!has_query) return {true, 0};
+    if (q.plain_only) {
+      return {match_record_text(r, request.query), search_score(r, request.query, request.sort).score};
+    }
+    if ((sig & q.required) != q.required) return {};
+    const auto score_text = [&](const PreparedText& t) -> std::uint32_t {
+      if ((t.signature & q.text_required) != q.text_required) return 0;
+      return score_forms(t.forms(), q.forms);
+    };
+    std::uint32_t c = score_text(row.title);
+    if (c > 0) {
+      c += kTitleTier;
+    } else if (const std::uint32_t d = row.plain_is_title ? 0 : score_text(row.plain); d > 0) {
+      c = d + kPlainTier;
+    } else if (const std::uint32_t e = score_text(row.description); e > 0) {
+      c = e + kDescriptionTier;
+    }
+    if (r.kind == ClipKind::ImageClipItem) {
+      // Images match by their own texts; they never pass the kind match.
+      return {match_record_text(r, request.query), c};
+    }
+    if (c > 0) return {true, c};
+    const bool kind_match = clip_record_matches_query(r, q.trimmed);
+    const bool kind_score = same_trim ? kind_match : clip_record_matches_query(r, q.query);
+    return {kind_match, kind_score ? kKindMatchScore : 0};
+  };
+
+  std::vector<std::uint32_t> slots(rows_.size());
+  std::iota(slots.begin(), slots.end(), 0);
+  const std::vector<Evaluation> evaluations =
+      parallel_map(slots, [&](std::uint32_t slot) { return evaluate(slot); }, max_workers);
+
+  struct Hit {
+    std::uint32_t slot;
+    RankKey key;
+  };
+  std::vector<Hit> hits;
+  for (std::size_t slot = 0; slot < evaluations.size(); ++slot) {
+    if (!evaluations[slot].matched) continue;
+    const ClipRecord& r = rows_[slot]->record;
+    hits.push_back({static_cast<std::uint32_t>(slot),
+                    RankKey{rank_time(r, request.sort), evaluations[slot].score, r.is_top, r.sub_index}});
+  }
+  // The plain evaluation sorts records in list order stably; the rows here
+  // are in no order, so list order is the last tie-break.
+  std::sort(hits.begin(), hits.end(), [&](const Hit& a, const Hit& b) {
+    if (a.key != b.key) {
+      if (has_query) return ranks_before(a.key, b.key);
+      if (a.key.pinned != b.key.pinned) return a.key.pinned;
+      if (a.key.time != b.key.time) return a.key.time > b.key.time;
+      if (a.key.sub_index != b.key.sub_index) return a.key.sub_index < b.key.sub_index;
+    }
+    const Row& ra = *rows_[a.slot];
+    const Row& rb = *rows_[b.slot];
+    if (ra.record.is_top != rb.record.is_top) return ra.record.is_top;
+    if (ra.record.create_time != rb.record.create_time) return ra.record.create_time > rb.record.create_time;
+    if (ra.record.sub_index != rb.record.sub_index) return ra.record.sub_index < rb.record.sub_index;
+    return ra.order < rb.order;
+  });
+  HistorySearchResult result;
+  result.ranked_ids.reserve(hits.size());
+  for (const Hit& h : hits) result.ranked_ids.push_back(rows_[h.slot]->record.id);
+  const std::size_t end = std::min(hits.size(), request.skip + request.take);
+  for (std::size_t i = request.skip; i < end; ++i) {
+    const ClipRecord& r = rows_[hits[i].slot]->record;
+    result.page_ids.push_back(r.id);
+    result.page_hits.push_back(has_query ? fuzzy_hit_ranges(record_hit_text(r), request.query) : std::nullopt);
+  }
+  return result;
+}
+
+}  // namespace vantrell::search
