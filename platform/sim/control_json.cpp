@@ -18,19 +18,9 @@ ControlJson ControlJson::boolean(bool v) {
   return j;
 }
 
-ControlJson ControlJson::number(std::int64_t v) {
-  ControlJson j;
-  j.kind_ = Kind::Number;
-  j.text_ = std::to_string(v);
-  return j;
-}
+ControlJson ControlJson::number(std::int64_t v) { return number_literal(std::to_string(v)); }
 
-ControlJson ControlJson::number_u64(std::uint64_t v) {
-  ControlJson j;
-  j.kind_ = Kind::Number;
-  j.text_ = std::to_string(v);
-  return j;
-}
+ControlJson ControlJson::number_u64(std::uint64_t v) { return number_literal(std::to_string(v)); }
 
 ControlJson ControlJson::number_literal(std::string text) {
   ControlJson j;
