@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kHostTarget = "vantrell_core::host";
 
-spdlog::logger& host_log() { return log::target(kHostTarget); }
+log::Logger& host_log() { return log::target(kHostTarget); }
 
 std::int64_t elapsed_ms(Clock& clock, SteadyTime since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(clock.steady_now() - since).count();
