@@ -1,12 +1,14 @@
 #include "core/search/history_search_index.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "core/base/text.h"
 #include "core/model/record_text_forms.h"
 #include "core/records/tovrask_action_data.h"
 #include "core/search/fuzzy_forms.h"
+#include "core/search/match_units.h"
 #include "core/search/parallel_map.h"
 #include "core/search/record_query_match.h"
 #include "core/search/unicode_forms.h"
@@ -32,118 +34,291 @@ std::uint64_t alnum_bit(char32_t c) {
   return 0;
 }
 
+// What a text holds that a query may need: its letters and digits (see
+// text_signature) and a 256-bit filter of its CJK characters. A query's
+// CJK characters are compared only with themselves by every tier, so a text
+// lacking one cannot match.
+struct Signature {
+  std::uint64_t letters = 0;
+  std::array<std::uint64_t, 4> ideographs{};
+
+  void add_ideograph(char16_t u) {
+    const std::uint32_t h = (static_cast<std::uint32_t>(u) * 2654435761u) >> 24;
+    ideographs[h >> 6] |= std::uint64_t{1} << (h & 63);
+  }
+  Signature& operator|=(const Signature& o) {
+    letters |= o.letters;
+    for (std::size_t i = 0; i < 4; ++i) ideographs[i] |= o.ideographs[i];
+    return *this;
+  }
+  Signature& operator&=(const Signature& o) {
+    letters &= o.letters;
+    for (std::size_t i = 0; i < 4; ++i) ideographs[i] &= o.ideographs[i];
+    return *this;
+  }
+  bool covers(const Signature& need) const {
+    return (letters & need.letters) == need.letters && (ideographs[0] & need.ideographs[0]) == need.ideographs[0] &&
+           (ideographs[1] & need.ideographs[1]) == need.ideographs[1] &&
+           (ideographs[2] & need.ideographs[2]) == need.ideographs[2] &&
+           (ideographs[3] & need.ideographs[3]) == need.ideographs[3];
+  }
+  bool ideographs_cover(const Signature& need) const {
+    for (std::size_t i = 0; i < 4; ++i) {
+      if ((ideographs[i] & need.ideographs[i]) != need.ideographs[i]) return false;
+    }
+    return true;
+  }
+};
+
 // Everything any tier could compare a query letter with: the units
 // themselves, their upper-case folding and lower-case mapping, the letters
-// of every reading of an ideograph; and whether any CJK character occurs.
-std::uint64_t text_signature(std::u16string_view units) {
-  std::uint64_t sig = 0;
+// of every reading of an ideograph; whether any CJK character occurs, and
+// which.
+Signature text_signature(std::u16string_view units) {
+  Signature sig;
   char16_t lowered[8];
   for (std::size_t i = 0; i < units.size();) {
     std::size_t w = 1;
     const char32_t c = decode_at(units, i, w);
     i += w;
     if (c < 0x80) {
-      sig |= alnum_bit(c);
+      sig.letters |= alnum_bit(c);
       continue;
     }
-    if (is_cjk(c)) sig |= kCjkBit;
+    if (is_cjk(c)) {
+      sig.letters |= kCjkBit;
+      sig.add_ideograph(static_cast<char16_t>(c));
+    }
     if (const PinyinEntry* entry = pinyin_entry(c)) {
-      sig |= entry->letters;
+      sig.letters |= entry->letters;
       continue;
     }
-    if (c < 0x10000) sig |= alnum_bit(fold_upper(static_cast<char16_t>(c)));
+    if (c < 0x10000) sig.letters |= alnum_bit(fold_upper(static_cast<char16_t>(c)));
     const std::size_t n = lower_units(c, lowered);
-    for (std::size_t k = 0; k < n; ++k) sig |= alnum_bit(lowered[k]);
+    for (std::size_t k = 0; k < n; ++k) sig.letters |= alnum_bit(lowered[k]);
   }
   return sig;
 }
 
-std::uint64_t signature_of(std::string_view text_in) { return text_signature(text::utf8_to_utf16(text_in)); }
+Signature signature_of(std::string_view text_in) { return text_signature(text::utf8_to_utf16(text_in)); }
 
-// The letters, digits and CJK a matching record must hold, from every form
-// of the query some path compares: the query as given, its trimmed normal
-// form and the normal form without apostrophes (how multi-term matching
-// splits it). A bit only counts when all forms hold it.
-std::uint64_t required_signature(std::string_view query) {
+// What a query form needs of a text: its own letters, digits and CJK
+// characters, compared unit by unit.
+Signature needed_by(std::u16string_view units) {
+  Signature sig;
+  for (const char16_t u : units) {
+    sig.letters |= alnum_bit(u);
+    if (is_cjk(u)) {
+      sig.letters |= kCjkBit;
+      sig.add_ideograph(u);
+    }
+  }
+  return sig;
+}
+
+std::uint64_t letters_of(std::u16string_view units) {
+  std::uint64_t bits = 0;
+  for (const char16_t u : units) bits |= alnum_bit(u);
+  return bits;
+}
+
+// What a matching record must hold, from every form of the query some path
+// compares: the query as given, its trimmed normal form and the normal form
+// without apostrophes (how multi-term matching splits it). A bit only counts
+// when all forms hold it.
+Signature required_signature(std::string_view query) {
   const std::u16string raw = text::utf8_to_utf16(query);
   std::u16string without;
   for (const char16_t u : raw) {
     if (u != u'\'') without.push_back(u);
   }
-  const auto bits = [](std::u16string_view units) {
-    std::uint64_t sig = 0;
-    for (const char16_t u : units) sig |= alnum_bit(u);
-    if (contains_cjk_units(units)) sig |= kCjkBit;
-    return sig;
-  };
-  return bits(raw) & bits(nfkc(trim_units(raw))) & bits(nfkc(without));
+  Signature need = needed_by(raw);
+  need &= needed_by(nfkc(trim_units(raw)));
+  need &= needed_by(nfkc(without));
+  return need;
 }
 
+// One text of a record with the forms the tiers read, prepared once. Its
+// letters are kept per group of tiers, so that a query whose letters one
+// group cannot meet skips that group's work.
 struct PreparedText {
   std::u16string normalized;
   std::u16string folded;
   bool cjk = false;
+  bool blank = false;
   std::unique_ptr<PinyinKey> pinyin;  // only for texts holding CJK
-  // What the tiers over this text can meet (text_signature of the normal
-  // form): a query needing more scores 0 here without running them.
-  std::uint64_t signature = 0;
+  std::unique_ptr<UnitString> units;  // only for texts holding CJK
+  // text_signature of the normal form (and of the text as given).
+  Signature signature;
+  std::uint64_t direct_letters = 0;  // folded units
+  std::uint64_t pinyin_letters = 0;  // the pinyin key
+  std::uint64_t unit_letters = 0;    // the match units
+  // The text as given, when NFKC changes it: what text_matches_query reads.
+  std::unique_ptr<std::u16string> raw_folded;
+  std::unique_ptr<PinyinKey> raw_key;
+  bool raw_cjk = false;
 
   explicit PreparedText(std::string_view source) {
-    normalized = nfkc(text::utf8_to_utf16(source));
+    blank = text::is_blank(source);
+    const std::u16string raw = text::utf8_to_utf16(source);
+    normalized = nfkc(raw);
     signature = text_signature(normalized);
     folded.resize(normalized.size());
     for (std::size_t i = 0; i < normalized.size(); ++i) folded[i] = fold_upper(normalized[i]);
+    direct_letters = letters_of(folded);
     cjk = contains_cjk_units(normalized);
-    if (cjk) pinyin = std::make_unique<PinyinKey>(build_pinyin_key_units(normalized));
+    if (cjk) {
+      pinyin = std::make_unique<PinyinKey>(build_pinyin_key_units(normalized));
+      pinyin_letters = letters_of(pinyin->units);
+      units = std::make_unique<UnitString>(build_unit_string(normalized));
+      unit_letters = letters_of(units->joined);
+    }
+    raw_cjk = contains_cjk_units(raw);
+    if (raw != normalized) {
+      signature |= text_signature(raw);
+      raw_folded = std::make_unique<std::u16string>(raw.size(), u'\0');
+      for (std::size_t i = 0; i < raw.size(); ++i) (*raw_folded)[i] = fold_upper(raw[i]);
+      if (raw_cjk) raw_key = std::make_unique<PinyinKey>(build_pinyin_key_units(raw));
+    }
   }
   std::size_t bytes() const {
-    return (normalized.capacity() + folded.capacity()) * 2 + (pinyin ? sizeof(PinyinKey) + pinyin->units.capacity() * 2 : 0);
+    std::size_t b = sizeof(PreparedText) + (normalized.capacity() + folded.capacity()) * 2;
+    if (pinyin) b += sizeof(PinyinKey) + pinyin->units.capacity() * 2;
+    if (units) b += sizeof(UnitString) + units->bytes();
+    if (raw_folded) b += raw_folded->capacity() * 2;
+    if (raw_key) b += sizeof(PinyinKey) + raw_key->units.capacity() * 2;
+    return b;
   }
-  TextForms forms() const {
+  TextForms forms(std::uint8_t tiers = kAllTiers) const {
     static const PinyinKey kNoKey;
     // A text without CJK has no ideograph token, so a query with CJK never
     // matches its key, and one without never reaches the pinyin tier.
-    return TextForms{normalized, folded, cjk, pinyin ? pinyin.get() : &kNoKey};
+    return TextForms{normalized, folded, cjk, pinyin ? pinyin.get() : &kNoKey, units.get(), tiers};
+  }
+  TermText term_text() const {
+    static const PinyinKey kNoKey;
+    // Without CJK in the text a term's pinyin test only runs for a term
+    // with CJK, which no key without ideographs can spell.
+    const PinyinKey* key = raw_key ? raw_key.get() : (raw_folded ? &kNoKey : (pinyin ? pinyin.get() : &kNoKey));
+    return TermText{raw_folded ? std::u16string_view(*raw_folded) : std::u16string_view(folded), raw_cjk, key,
+                    TextForms{normalized, folded, cjk, nullptr, units.get(), kAllTiers}};
   }
 };
+
+// The texts the kind-specific match reads (clip_record_matches_query);
+// empty for kinds matched otherwise.
+std::vector<std::string> kind_texts(const ClipRecord& r) {
+  const std::string body(text::or_empty(r.body_text));
+  switch (r.kind) {
+    case ClipKind::TextClipItem:
+    case ClipKind::HtmlClipItem:
+    case ClipKind::QQRichTextItem:
+      return {body};
+    case ClipKind::FileClipItem:
+      return r.file_paths;
+    case ClipKind::LinkClipItem:
+      return {std::string(text::or_empty(r.title)), body};
+    case ClipKind::StepClipItem:
+      return {record_plain_text(r), body};
+    case ClipKind::ActionClipItem: {
+      std::vector<std::string> texts{std::string(text::or_empty(r.title)), r.description, {}, {}};
+      if (auto action = parse_tovrask_action_data(body)) {
+        texts[2] = action->title.value_or("");
+        texts[3] = action->description.value_or("");
+      }
+      return texts;
+    }
+    case ClipKind::ImageClipItem:
+    case ClipKind::CmdClipItem:
+    case ClipKind::FavoriteClipItem:
+      return {};
+  }
+  return {};
+}
 
 }  // namespace
 
 struct HistorySearchIndex::Row {
   ClipRecord record;
   std::uint64_t order = 0;  // insertion order of the row in the store
-  PreparedText title;
-  PreparedText plain;
-  PreparedText description;
-  // The plain text equals the title text (most text records): it scores
-  // the same, so it is not scored twice.
-  bool plain_is_title = false;
+  // Every distinct text the matching reads, prepared once.
+  std::vector<PreparedText> texts;
+  std::uint8_t title = 0;
+  std::uint8_t plain = 0;
+  std::uint8_t description = 0;
+  std::vector<std::uint8_t> kind;  // the texts of the kind-specific match, in its order
 
-  Row(ClipRecord r, std::uint64_t o)
-      : record(std::move(r)),
-        order(o),
-        title(record_hit_text(record)),
-        plain(record_plain_text(record)),
-        description(record.description),
-        plain_is_title(plain.normalized == title.normalized) {}
+  Row(ClipRecord r, std::uint64_t o) : record(std::move(r)), order(o) {
+    std::vector<std::string> sources;
+    const auto text_index = [&](std::string source) -> std::uint8_t {
+      for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i] == source) return static_cast<std::uint8_t>(i);
+      }
+      texts.emplace_back(source);
+      sources.push_back(std::move(source));
+      return static_cast<std::uint8_t>(sources.size() - 1);
+    };
+    title = text_index(record_hit_text(record));
+    plain = text_index(record_plain_text(record));
+    description = text_index(record.description);
+    std::vector<std::string> kind_sources = kind_texts(record);
+    // A long file list keeps its own texts without the linear search.
+    kind.reserve(kind_sources.size());
+    for (std::string& source : kind_sources) {
+      if (sources.size() >= 250) {
+        kind.clear();
+        kind_overflow = true;
+        break;
+      }
+      kind.push_back(text_index(std::move(source)));
+    }
+  }
+  // More texts than the small indexes hold: the kind match runs on the record.
+  bool kind_overflow = false;
 };
 
 namespace {
 
-std::uint64_t record_signature(const ClipRecord& r, const PreparedText& title, const PreparedText& plain,
-                               const PreparedText& description) {
-  std::uint64_t sig = text_signature(title.normalized) | text_signature(plain.normalized) |
-                      text_signature(description.normalized) | signature_of(record_hit_text(r)) |
-                      signature_of(record_plain_text(r)) | signature_of(r.description) |
-                      signature_of(text::or_empty(r.title)) | signature_of(text::or_empty(r.body_text)) |
-                      signature_of(text::or_empty(r.image_path));
+Signature record_signature(const ClipRecord& r) {
+  Signature sig = signature_of(record_hit_text(r));
+  sig |= signature_of(record_plain_text(r));
+  sig |= signature_of(r.description);
+  sig |= signature_of(text::or_empty(r.title));
+  sig |= signature_of(text::or_empty(r.body_text));
+  sig |= signature_of(text::or_empty(r.image_path));
   for (const std::string& path : r.file_paths) sig |= signature_of(path);
   if (r.kind == ClipKind::ActionClipItem) {
     if (auto action = parse_tovrask_action_data(text::or_empty(r.body_text))) {
-      sig |= signature_of(action->title.value_or("")) | signature_of(action->description.value_or(""));
+      sig |= signature_of(action->title.value_or(""));
+      sig |= signature_of(action->description.value_or(""));
     }
   }
-  return sig | kLiveBit;
+  return sig;
+}
+
+// The signature of a text together with its normal form, as the prepared
+// texts hold it, for the record's signature.
+Signature row_signature(const HistorySearchIndex::Row& row) {
+  Signature sig = record_signature(row.record);
+  for (const PreparedText& t : row.texts) sig |= t.signature;
+  sig.letters |= kLiveBit;
+  return sig;
+}
+
+struct PreparedTerms {
+  std::vector<QueryTerm> terms;
+  Signature need;  // what one text must hold for every term to match it
+};
+
+PreparedTerms prepare_terms(std::string_view query) {
+  PreparedTerms p;
+  p.terms = query_terms(query);
+  for (const QueryTerm& term : p.terms) {
+    Signature need = needed_by(term.units);
+    need &= needed_by(term.char_query.normalized);
+    p.need |= need;
+  }
+  return p;
 }
 
 // The query in the forms every row is matched with.
@@ -152,8 +327,15 @@ struct PreparedQuery {
   std::string trimmed;
   QueryForms forms;
   bool plain_only = false;  // the character tiers would see another query: match literally
-  std::uint64_t required = 0;
-  std::uint64_t text_required = 0;  // what the tiers over one text need of it
+  Signature required;
+  // What the tiers over one text need of it: the CJK characters for all of
+  // them, and the letters per group of tiers.
+  Signature ideographs;
+  std::uint64_t direct_letters = 0;
+  std::uint64_t pinyin_letters = 0;
+  std::uint64_t unit_letters = 0;
+  PreparedTerms trimmed_terms;
+  PreparedTerms raw_terms;  // of the query untrimmed, when trimming changed it
 };
 
 PreparedQuery prepare_query(const std::string& query) {
@@ -162,12 +344,35 @@ PreparedQuery prepare_query(const std::string& query) {
   q.trimmed = std::string(text::trim(query));
   q.forms = query_forms(nfkc(text::utf8_to_utf16(q.trimmed)));
   q.plain_only = trim_units(q.forms.normalized).size() != q.forms.normalized.size() || q.forms.normalized.empty();
-  q.required = required_signature(query) | kLiveBit;
-  std::uint64_t normal = 0;
-  for (const char16_t u : q.forms.normalized) normal |= alnum_bit(u);
-  if (q.forms.cjk) normal |= kCjkBit;
-  q.text_required = normal;
+  q.required = required_signature(query);
+  q.required.letters |= kLiveBit;
+  q.ideographs = needed_by(q.forms.normalized);
+  q.ideographs &= needed_by(q.forms.lowered);
+  q.direct_letters = letters_of(q.forms.folded);
+  if (q.forms.initials_usable) q.direct_letters &= letters_of(q.forms.initials);
+  if (q.forms.near_usable) q.direct_letters &= letters_of(q.forms.stripped);
+  q.pinyin_letters = letters_of(q.forms.pinyin_query);
+  q.unit_letters = letters_of(q.forms.lowered);
+  q.trimmed_terms = prepare_terms(q.trimmed);
+  if (q.trimmed != q.query) q.raw_terms = prepare_terms(q.query);
   return q;
+}
+
+// clip_record_matches_query over the row's prepared texts.
+bool kind_matches(const HistorySearchIndex::Row& row, const PreparedTerms& terms, std::string_view query) {
+  const ClipRecord& r = row.record;
+  if (row.kind_overflow || r.kind == ClipKind::CmdClipItem || r.kind == ClipKind::ImageClipItem ||
+      r.kind == ClipKind::FavoriteClipItem || text::is_blank(query)) {
+    return clip_record_matches_query(r, query);
+  }
+  for (const std::uint8_t k : row.kind) {
+    const PreparedText& t = row.texts[k];
+    if (t.blank) continue;
+    if (terms.terms.empty()) return true;
+    if (!t.signature.covers(terms.need)) continue;
+    if (terms_match_text(t.term_text(), terms.terms)) return true;
+  }
+  return false;
 }
 
 struct Evaluation {
@@ -185,10 +390,12 @@ HistorySearchIndex& HistorySearchIndex::operator=(HistorySearchIndex&&) noexcept
 std::size_t HistorySearchIndex::record_count() const { return by_id_.size(); }
 
 std::size_t HistorySearchIndex::memory_bytes() const {
-  std::size_t bytes = signatures_.capacity() * sizeof(std::uint64_t) + rows_.capacity() * sizeof(void*);
+  std::size_t bytes = signatures_.capacity() * sizeof(std::uint64_t) + rows_.capacity() * sizeof(void*) +
+                      ideographs_.capacity() * sizeof(ideographs_[0]);
   for (const auto& row : rows_) {
     if (!row) continue;
-    bytes += sizeof(Row) + row->title.bytes() + row->plain.bytes() + row->description.bytes();
+    bytes += sizeof(Row) + row->kind.capacity();
+    for (const PreparedText& t : row->texts) bytes += t.bytes();
     const ClipRecord& r = row->record;
     bytes += r.id.capacity() + r.title.value_or("").capacity() + r.body_text.value_or("").capacity() +
              r.html_data.value_or("").capacity() + r.qq_rich_text.value_or("").capacity() + r.description.capacity() +
@@ -201,11 +408,12 @@ std::size_t HistorySearchIndex::memory_bytes() const {
 
 void HistorySearchIndex::put(ClipRecord record, std::uint64_t order) {
   auto row = std::make_unique<Row>(std::move(record), order);
-  const std::uint64_t sig = record_signature(row->record, row->title, row->plain, row->description);
+  const Signature sig = row_signature(*row);
   const std::string id = row->record.id;
   if (auto it = by_id_.find(id); it != by_id_.end()) {
     rows_[it->second] = std::move(row);
-    signatures_[it->second] = sig;
+    signatures_[it->second] = sig.letters;
+    ideographs_[it->second] = sig.ideographs;
     return;
   }
   std::size_t slot = 0;
@@ -213,11 +421,13 @@ void HistorySearchIndex::put(ClipRecord record, std::uint64_t order) {
     slot = free_rows_.back();
     free_rows_.pop_back();
     rows_[slot] = std::move(row);
-    signatures_[slot] = sig;
+    signatures_[slot] = sig.letters;
+    ideographs_[slot] = sig.ideographs;
   } else {
     slot = rows_.size();
     rows_.push_back(std::move(row));
-    signatures_.push_back(sig);
+    signatures_.push_back(sig.letters);
+    ideographs_.push_back(sig.ideographs);
   }
   by_id_.emplace(id, slot);
 }
@@ -227,6 +437,7 @@ void HistorySearchIndex::remove(const std::string& id) {
   if (it == by_id_.end()) return;
   rows_[it->second].reset();
   signatures_[it->second] = 0;
+  ideographs_[it->second] = {};
   free_rows_.push_back(it->second);
   by_id_.erase(it);
 }
@@ -254,10 +465,12 @@ Status HistorySearchIndex::rebuild(HistoryStore& store) {
   if (!stamps) return fail(stamps.error());
   rows_.clear();
   signatures_.clear();
+  ideographs_.clear();
   by_id_.clear();
   free_rows_.clear();
   rows_.reserve(records->size());
   signatures_.reserve(records->size());
+  ideographs_.reserve(records->size());
   std::uint64_t position = 0;
   for (ClipRecord& record : *records) {
     const auto found = insertion.find(record.id);
@@ -333,10 +546,16 @@ HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& reque
   const PreparedQuery q = has_query ? prepare_query(request.query) : PreparedQuery{};
   const bool same_trim = q.trimmed == q.query;
 
-  // One pass: the cheap filters, the signature, then match and score.
+  // One pass: the signature, the cheap filters, then match and score.
   const auto evaluate = [&](std::size_t slot) -> Evaluation {
     const std::uint64_t sig = signatures_[slot];
     if (sig == 0) return {};
+    if (has_query && !q.plain_only) {
+      if ((sig & q.required.letters) != q.required.letters) return {};
+      Signature row_sig;
+      row_sig.ideographs = ideographs_[slot];
+      if (!row_sig.ideographs_cover(q.required)) return {};
+    }
     const Row& row = *rows_[slot];
     const ClipRecord& r = row.record;
     if (!record_passes_plain_filters(r, request)) return {};
@@ -344,17 +563,21 @@ HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& reque
     if (q.plain_only) {
       return {match_record_text(r, request.query), search_score(r, request.query, request.sort).score};
     }
-    if ((sig & q.required) != q.required) return {};
     const auto score_text = [&](const PreparedText& t) -> std::uint32_t {
-      if ((t.signature & q.text_required) != q.text_required) return 0;
-      return score_forms(t.forms(), q.forms);
+      if (!t.signature.ideographs_cover(q.ideographs)) return 0;
+      std::uint8_t tiers = 0;
+      if ((t.direct_letters & q.direct_letters) == q.direct_letters) tiers |= kDirectTiers;
+      if ((t.pinyin_letters & q.pinyin_letters) == q.pinyin_letters) tiers |= kPinyinTier;
+      if ((t.unit_letters & q.unit_letters) == q.unit_letters) tiers |= kUnitTiers;
+      if (tiers == 0) return 0;
+      return score_forms(t.forms(tiers), q.forms);
     };
-    std::uint32_t c = score_text(row.title);
+    std::uint32_t c = score_text(row.texts[row.title]);
     if (c > 0) {
       c += kTitleTier;
-    } else if (const std::uint32_t d = row.plain_is_title ? 0 : score_text(row.plain); d > 0) {
+    } else if (const std::uint32_t d = row.plain == row.title ? 0 : score_text(row.texts[row.plain]); d > 0) {
       c = d + kPlainTier;
-    } else if (const std::uint32_t e = score_text(row.description); e > 0) {
+    } else if (const std::uint32_t e = score_text(row.texts[row.description]); e > 0) {
       c = e + kDescriptionTier;
     }
     if (r.kind == ClipKind::ImageClipItem) {
@@ -362,8 +585,8 @@ HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& reque
       return {match_record_text(r, request.query), c};
     }
     if (c > 0) return {true, c};
-    const bool kind_match = clip_record_matches_query(r, q.trimmed);
-    const bool kind_score = same_trim ? kind_match : clip_record_matches_query(r, q.query);
+    const bool kind_match = kind_matches(row, q.trimmed_terms, q.trimmed);
+    const bool kind_score = same_trim ? kind_match : kind_matches(row, q.raw_terms, q.query);
     return {kind_match, kind_score ? kKindMatchScore : 0};
   };
 
