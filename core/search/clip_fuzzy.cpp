@@ -70,30 +70,28 @@ static bool unit_subsequence(const TextForms& text, std::u16string_view q) {
 std::uint32_t score_forms(const TextForms& text, const QueryForms& query) {
   const std::u16string_view t = text.normalized;
   if (t.empty() || query.normalized.empty()) return 0;
-  const bool direct = (text.tiers & kDirectTiers) != 0;
-  if (direct) {
+  if ((text.tiers & kSubstringTiers) != 0) {
     if (!text.folded.empty() ? text.folded.starts_with(query.folded) : starts_with_ignore_case(t, query.normalized)) {
       return 100;
     }
     if (const std::size_t p = find_in(text, query); p != std::u16string_view::npos) {
       return static_cast<std::uint32_t>(80 - (30 * static_cast<std::uint64_t>(p)) / t.size());
     }
-    if (query.initials_usable && has_word_initials(t, query.initials)) return 55;
   }
+  if ((text.tiers & kInitialsTier) != 0 && query.initials_usable && has_word_initials(t, query.initials)) return 55;
   if (!text.cjk && !query.cjk) return 0;
   if ((text.tiers & kPinyinTier) != 0 && pinyin_tier(text, query)) return 50;
   const bool units_possible = text.cjk && (text.tiers & kUnitTiers) != 0 && may_spell(text, query.lowered);
   if (units_possible && unit_chain(text, query.lowered)) return 50;
-  if (direct && query.near_usable && match_near_sequence(t, query.stripped)) return 25;
+  if ((text.tiers & kNearTier) != 0 && query.near_usable && match_near_sequence(t, query.stripped)) return 25;
   if (units_possible && unit_subsequence(text, query.lowered)) return 20;
   return 0;
 }
 
 bool char_tiers(const TextForms& text, const QueryForms& query) {
   const std::u16string_view t = text.normalized;
-  const bool direct = (text.tiers & kDirectTiers) != 0;
-  if (direct && query.initials_usable && has_word_initials(t, query.initials)) return true;
-  if (direct && query.near_usable && match_near_sequence(t, query.stripped)) return true;
+  if ((text.tiers & kInitialsTier) != 0 && query.initials_usable && has_word_initials(t, query.initials)) return true;
+  if ((text.tiers & kNearTier) != 0 && query.near_usable && match_near_sequence(t, query.stripped)) return true;
   if (text.cjk && (text.tiers & kUnitTiers) != 0 && may_spell(text, query.lowered)) {
     if (unit_chain(text, query.lowered)) return true;
     if (unit_subsequence(text, query.lowered)) return true;
@@ -192,15 +190,6 @@ std::vector<QueryTerm> query_terms(std::string_view query) {
     start = end + 1;
   }
   return terms;
-}
-
-bool terms_match_text(const TermText& text, const std::vector<QueryTerm>& terms) {
-  for (const QueryTerm& term : terms) {
-    if (text.raw_folded.find(term.folded) != std::u16string_view::npos) continue;
-    if ((text.raw_cjk || term.cjk) && match_pinyin_key(*text.raw_key, term.lowered)) continue;
-    if (!char_tiers(text.normal, term.char_query)) return false;
-  }
-  return true;
 }
 
 bool text_matches_query(std::string_view query, const std::vector<std::string>& texts) {

@@ -31,10 +31,12 @@ struct UnitString;
 // Tiers of the matcher, for a caller that knows some of them cannot match a
 // text (its letters lack what the query needs) and leaves them out.
 enum TierBits : std::uint8_t {
-  kDirectTiers = 1,    // prefix, substring, word initials, near sequence
+  kSubstringTiers = 1,  // prefix and substring
   kPinyinTier = 2,
-  kUnitTiers = 4,      // unit chain and subsequence
-  kAllTiers = 7,
+  kUnitTiers = 4,  // unit chain and subsequence
+  kInitialsTier = 8,
+  kNearTier = 16,
+  kAllTiers = 31,
 };
 
 // A text in NFKC with what the tiers read of it. `folded`, `pinyin` and
@@ -65,16 +67,5 @@ struct QueryTerm {
   std::u16string units;    // the term as given
 };
 std::vector<QueryTerm> query_terms(std::string_view query);
-
-// One text of text_matches_query prepared: as given (folded, with its pinyin
-// key) and in NFKC.
-struct TermText {
-  std::u16string_view raw_folded;
-  bool raw_cjk = false;
-  const PinyinKey* raw_key = nullptr;
-  TextForms normal;
-};
-// Whether every term matches the (non-blank) text.
-bool terms_match_text(const TermText& text, const std::vector<QueryTerm>& terms);
 
 }  // namespace vantrell::search

@@ -116,6 +116,26 @@ Signature needed_by(std::u16string_view units) {
   return sig;
 }
 
+// A 256-bit filter of the pairs of adjacent units of a folded text: a
+// substring's pairs all occur in it.
+using PairFilter = std::array<std::uint64_t, 4>;
+void add_pair(PairFilter& f, char16_t a, char16_t b) {
+  const std::uint32_t h = ((static_cast<std::uint32_t>(a) << 16 | b) * 2654435761u) >> 24;
+  f[h >> 6] |= std::uint64_t{1} << (h & 63);
+}
+PairFilter pairs_of(std::u16string_view folded) {
+  PairFilter f{};
+  for (std::size_t i = 1; i < folded.size(); ++i) add_pair(f, folded[i - 1], folded[i]);
+  return f;
+}
+bool pairs_cover(const PairFilter& have, const PairFilter& need) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if ((have[i] & need[i]) != need[i]) return false;
+  }
+  return true;
+}
+std::uint64_t first_bit(std::u16string_view units) { return units.empty() ? 0 : alnum_bit(units[0]); }
+
 std::uint64_t letters_of(std::u16string_view units) {
   std::uint64_t bits = 0;
   for (const char16_t u : units) bits |= alnum_bit(u);
@@ -153,6 +173,12 @@ struct PreparedText {
   std::uint64_t direct_letters = 0;  // folded units
   std::uint64_t pinyin_letters = 0;  // the pinyin key
   std::uint64_t unit_letters = 0;    // the match units
+  // Letters some match must start with: of an ASCII word (word initials),
+  // of a pinyin alternative (pinyin), of a match unit (unit tiers).
+  std::uint64_t word_starts = 0;
+  std::uint64_t pinyin_starts = 0;
+  std::uint64_t unit_starts = 0;
+  PairFilter pairs{};  // of `folded`
   // The text as given, when NFKC changes it: what text_matches_query reads.
   std::unique_ptr<std::u16string> raw_folded;
   std::unique_ptr<PinyinKey> raw_key;
@@ -166,12 +192,25 @@ struct PreparedText {
     folded.resize(normalized.size());
     for (std::size_t i = 0; i < normalized.size(); ++i) folded[i] = fold_upper(normalized[i]);
     direct_letters = letters_of(folded);
+    pairs = pairs_of(folded);
+    for (std::size_t i = 0; i < normalized.size(); ++i) {
+      const std::uint64_t bit = alnum_bit(normalized[i]);
+      if (bit != 0 && (i == 0 || alnum_bit(normalized[i - 1]) == 0)) word_starts |= bit;
+    }
     cjk = contains_cjk_units(normalized);
     if (cjk) {
       pinyin = std::make_unique<PinyinKey>(build_pinyin_key_units(normalized));
       pinyin_letters = letters_of(pinyin->units);
+      const std::u16string_view key = pinyin->units;
+      for (std::size_t i = 0; i < key.size(); ++i) {
+        if (i == 0 || key[i - 1] == u' ' || key[i - 1] == u'|') pinyin_starts |= alnum_bit(key[i]);
+      }
       units = std::make_unique<UnitString>(build_unit_string(normalized));
       unit_letters = letters_of(units->joined);
+      for (std::size_t i = 0; i < units->ends.size(); ++i) {
+        const std::size_t start = i == 0 ? 0 : units->ends[i - 1];
+        if (start < units->ends[i]) unit_starts |= alnum_bit(units->joined[start]);
+      }
     }
     raw_cjk = contains_cjk_units(raw);
     if (raw != normalized) {
@@ -194,14 +233,6 @@ struct PreparedText {
     // A text without CJK has no ideograph token, so a query with CJK never
     // matches its key, and one without never reaches the pinyin tier.
     return TextForms{normalized, folded, cjk, pinyin ? pinyin.get() : &kNoKey, units.get(), tiers};
-  }
-  TermText term_text() const {
-    static const PinyinKey kNoKey;
-    // Without CJK in the text a term's pinyin test only runs for a term
-    // with CJK, which no key without ideographs can spell.
-    const PinyinKey* key = raw_key ? raw_key.get() : (raw_folded ? &kNoKey : (pinyin ? pinyin.get() : &kNoKey));
-    return TermText{raw_folded ? std::u16string_view(*raw_folded) : std::u16string_view(folded), raw_cjk, key,
-                    TextForms{normalized, folded, cjk, nullptr, units.get(), kAllTiers}};
   }
 };
 
@@ -305,20 +336,103 @@ Signature row_signature(const HistorySearchIndex::Row& row) {
   return sig;
 }
 
+bool has(std::uint64_t have, std::uint64_t need) { return (have & need) == need; }
+
+// What each group of tiers needs of a text for one query form.
+struct TierNeeds {
+  Signature ideographs;
+  std::uint64_t substring_letters = 0;
+  PairFilter substring_pairs{};
+  std::uint64_t initials_letters = 0;
+  std::uint64_t initials_start = 0;
+  std::uint64_t near_letters = 0;
+  std::uint64_t pinyin_letters = 0;
+  std::uint64_t pinyin_start = 0;
+  std::uint64_t unit_letters = 0;
+  std::uint64_t unit_start = 0;
+};
+
+TierNeeds tier_needs(const QueryForms& forms) {
+  TierNeeds n;
+  n.ideographs = needed_by(forms.normalized);
+  n.ideographs &= needed_by(forms.lowered);
+  n.substring_letters = letters_of(forms.folded);
+  n.substring_pairs = pairs_of(forms.folded);
+  n.initials_letters = letters_of(forms.initials);
+  n.initials_start = first_bit(forms.initials);
+  n.near_letters = letters_of(forms.stripped);
+  n.pinyin_letters = letters_of(forms.pinyin_query);
+  n.pinyin_start = first_bit(forms.pinyin_query);
+  n.unit_letters = letters_of(forms.lowered);
+  n.unit_start = first_bit(forms.lowered);
+  return n;
+}
+
+// The tiers whose needs the text meets; the others cannot match it.
+std::uint8_t possible_tiers(const PreparedText& t, const TierNeeds& n) {
+  if (!t.signature.ideographs_cover(n.ideographs)) return 0;
+  std::uint8_t tiers = 0;
+  if (has(t.direct_letters, n.substring_letters) && pairs_cover(t.pairs, n.substring_pairs)) tiers |= kSubstringTiers;
+  if (has(t.direct_letters, n.initials_letters) && has(t.word_starts, n.initials_start)) tiers |= kInitialsTier;
+  if (has(t.direct_letters, n.near_letters)) tiers |= kNearTier;
+  if (has(t.pinyin_letters, n.pinyin_letters) && has(t.pinyin_starts, n.pinyin_start)) tiers |= kPinyinTier;
+  if (has(t.unit_letters, n.unit_letters) && has(t.unit_starts, n.unit_start)) tiers |= kUnitTiers;
+  return tiers;
+}
+
+struct PreparedTerm {
+  QueryTerm term;
+  TierNeeds needs;  // of the term's character-tier query
+  // What finding the term as given and spelling it by pinyin need.
+  std::uint64_t find_letters = 0;
+  PairFilter find_pairs{};
+  std::uint64_t pinyin_letters = 0;
+  std::uint64_t pinyin_start = 0;
+};
+
 struct PreparedTerms {
-  std::vector<QueryTerm> terms;
+  std::vector<PreparedTerm> terms;
   Signature need;  // what one text must hold for every term to match it
 };
 
 PreparedTerms prepare_terms(std::string_view query) {
   PreparedTerms p;
-  p.terms = query_terms(query);
-  for (const QueryTerm& term : p.terms) {
+  for (QueryTerm& term : query_terms(query)) {
     Signature need = needed_by(term.units);
     need &= needed_by(term.char_query.normalized);
     p.need |= need;
+    PreparedTerm t;
+    t.needs = tier_needs(term.char_query);
+    t.find_letters = letters_of(term.folded);
+    t.find_pairs = pairs_of(term.folded);
+    t.pinyin_letters = letters_of(term.lowered);
+    t.pinyin_start = first_bit(term.lowered);
+    t.term = std::move(term);
+    p.terms.push_back(std::move(t));
   }
   return p;
+}
+
+// text_matches_query's test of every term against one non-blank text.
+bool terms_match(const PreparedText& t, const PreparedTerms& terms) {
+  static const PinyinKey kNoKey;
+  // The text as given equals its normal form unless `raw_folded` is kept;
+  // then its own pinyin key (only with CJK: without, a key holds no
+  // ideograph and a term reaching the pinyin test holds one).
+  const bool as_normal = !t.raw_folded;
+  const std::u16string_view raw_folded = as_normal ? std::u16string_view(t.folded) : *t.raw_folded;
+  const PinyinKey& raw_key = as_normal ? (t.pinyin ? *t.pinyin : kNoKey) : (t.raw_key ? *t.raw_key : kNoKey);
+  for (const PreparedTerm& p : terms.terms) {
+    const QueryTerm& term = p.term;
+    const bool find_possible = !as_normal || (has(t.direct_letters, p.find_letters) && pairs_cover(t.pairs, p.find_pairs));
+    if (find_possible && raw_folded.find(term.folded) != std::u16string_view::npos) continue;
+    const bool pinyin_possible =
+        !as_normal || (has(t.pinyin_letters, p.pinyin_letters) && has(t.pinyin_starts, p.pinyin_start));
+    if (pinyin_possible && (t.raw_cjk || term.cjk) && match_pinyin_key(raw_key, term.lowered)) continue;
+    const std::uint8_t tiers = possible_tiers(t, p.needs);
+    if (tiers == 0 || !char_tiers(t.forms(tiers), term.char_query)) return false;
+  }
+  return true;
 }
 
 // The query in the forms every row is matched with.
@@ -330,10 +444,10 @@ struct PreparedQuery {
   Signature required;
   // What the tiers over one text need of it: the CJK characters for all of
   // them, and the letters per group of tiers.
-  Signature ideographs;
-  std::uint64_t direct_letters = 0;
-  std::uint64_t pinyin_letters = 0;
-  std::uint64_t unit_letters = 0;
+  TierNeeds needs;
+  // The single term of the kind match has the forms of the query: texts
+  // already scored with every tier cannot match it there.
+  bool terms_repeat_forms = false;
   PreparedTerms trimmed_terms;
   PreparedTerms raw_terms;  // of the query untrimmed, when trimming changed it
 };
@@ -346,20 +460,20 @@ PreparedQuery prepare_query(const std::string& query) {
   q.plain_only = trim_units(q.forms.normalized).size() != q.forms.normalized.size() || q.forms.normalized.empty();
   q.required = required_signature(query);
   q.required.letters |= kLiveBit;
-  q.ideographs = needed_by(q.forms.normalized);
-  q.ideographs &= needed_by(q.forms.lowered);
-  q.direct_letters = letters_of(q.forms.folded);
-  if (q.forms.initials_usable) q.direct_letters &= letters_of(q.forms.initials);
-  if (q.forms.near_usable) q.direct_letters &= letters_of(q.forms.stripped);
-  q.pinyin_letters = letters_of(q.forms.pinyin_query);
-  q.unit_letters = letters_of(q.forms.lowered);
+  q.needs = tier_needs(q.forms);
   q.trimmed_terms = prepare_terms(q.trimmed);
+  if (q.trimmed_terms.terms.size() == 1) {
+    const QueryTerm& term = q.trimmed_terms.terms[0].term;
+    q.terms_repeat_forms = term.folded == q.forms.folded && term.lowered == q.forms.pinyin_query &&
+                           term.char_query.normalized == q.forms.normalized;
+  }
   if (q.trimmed != q.query) q.raw_terms = prepare_terms(q.query);
   return q;
 }
 
 // clip_record_matches_query over the row's prepared texts.
-bool kind_matches(const HistorySearchIndex::Row& row, const PreparedTerms& terms, std::string_view query) {
+bool kind_matches(const HistorySearchIndex::Row& row, const PreparedTerms& terms, std::string_view query,
+                  bool scored_alike) {
   const ClipRecord& r = row.record;
   if (row.kind_overflow || r.kind == ClipKind::CmdClipItem || r.kind == ClipKind::ImageClipItem ||
       r.kind == ClipKind::FavoriteClipItem || text::is_blank(query)) {
@@ -369,8 +483,9 @@ bool kind_matches(const HistorySearchIndex::Row& row, const PreparedTerms& terms
     const PreparedText& t = row.texts[k];
     if (t.blank) continue;
     if (terms.terms.empty()) return true;
+    if (scored_alike && !t.raw_folded && (k == row.title || k == row.plain || k == row.description)) continue;
     if (!t.signature.covers(terms.need)) continue;
-    if (terms_match_text(t.term_text(), terms.terms)) return true;
+    if (terms_match(t, terms)) return true;
   }
   return false;
 }
@@ -564,13 +679,8 @@ HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& reque
       return {match_record_text(r, request.query), search_score(r, request.query, request.sort).score};
     }
     const auto score_text = [&](const PreparedText& t) -> std::uint32_t {
-      if (!t.signature.ideographs_cover(q.ideographs)) return 0;
-      std::uint8_t tiers = 0;
-      if ((t.direct_letters & q.direct_letters) == q.direct_letters) tiers |= kDirectTiers;
-      if ((t.pinyin_letters & q.pinyin_letters) == q.pinyin_letters) tiers |= kPinyinTier;
-      if ((t.unit_letters & q.unit_letters) == q.unit_letters) tiers |= kUnitTiers;
-      if (tiers == 0) return 0;
-      return score_forms(t.forms(tiers), q.forms);
+      const std::uint8_t tiers = possible_tiers(t, q.needs);
+      return tiers == 0 ? 0 : score_forms(t.forms(tiers), q.forms);
     };
     std::uint32_t c = score_text(row.texts[row.title]);
     if (c > 0) {
@@ -585,8 +695,8 @@ HistorySearchResult HistorySearchIndex::search(const HistorySearchRequest& reque
       return {match_record_text(r, request.query), c};
     }
     if (c > 0) return {true, c};
-    const bool kind_match = kind_matches(row, q.trimmed_terms, q.trimmed);
-    const bool kind_score = same_trim ? kind_match : kind_matches(row, q.raw_terms, q.query);
+    const bool kind_match = kind_matches(row, q.trimmed_terms, q.trimmed, q.terms_repeat_forms);
+    const bool kind_score = same_trim ? kind_match : kind_matches(row, q.raw_terms, q.query, false);
     return {kind_match, kind_score ? kKindMatchScore : 0};
   };
 
