@@ -7,6 +7,10 @@
 //
 // Virtual list: a 100,000-row list scrolled by one page per frame, frame
 // drawn and painted into an image. Goal: under 4 ms per frame.
+//
+// List reconcile: 100,000 unique row keys of which 1% are inserted, 1%
+// removed and 1% moved, reconciled into a 100,000-row list (alternately
+// forth and back). Goal: under 12 ms per reconcile on one core.
 #include <malloc.h>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +23,7 @@
 #include "ui/framework/test_app.h"
 #include "ui/framework/ui.h"
 #include "ui/framework/virtual_list.h"
+#include "ui/toolkit/list_reconcile.h"
 
 VANTRELL_ACTION(bench_keys, Down)
 VANTRELL_ACTION(bench_keys, Home)
@@ -281,5 +286,46 @@ void BM_ListPageScroll(benchmark::State& state) {
   state.counters["first_row"] = static_cast<double>(list_state.logical_scroll_top().item_ix);
 }
 BENCHMARK(BM_ListPageScroll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_ListReconcile(benchmark::State& state) {
+  constexpr std::size_t kRows = 100'000;
+  constexpr std::size_t kStep = 100;  // 1% of the rows for each kind of change
+  std::vector<std::string> before;
+  before.reserve(kRows);
+  for (std::size_t i = 0; i < kRows; ++i) before.push_back(fmt::format("item-{:08}", i));
+  std::vector<std::string> after;
+  std::vector<std::string> moved;
+  after.reserve(kRows);
+  for (std::size_t i = 0; i < kRows; ++i) {
+    if (i % kStep == 7) continue;                      // removed
+    if (i % kStep == 42) {                             // moved further down
+      moved.push_back(before[i]);
+      continue;
+    }
+    if (i % kStep == 13) after.push_back(fmt::format("new-{:08}", i));  // inserted
+    after.push_back(before[i]);
+    if (i % kStep == 99 && !moved.empty()) {
+      after.push_back(moved.back());
+      moved.pop_back();
+    }
+  }
+  for (std::string& m : moved) after.push_back(std::move(m));
+  ListState list(before.size());
+  bool forth = true;
+  for (auto _ : state) {
+    if (forth) {
+      reconcile_list(list, before, after);
+    } else {
+      reconcile_list(list, after, before);
+    }
+    forth = !forth;
+  }
+  state.counters["rows"] = static_cast<double>(after.size());
+}
+BENCHMARK(BM_ListReconcile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

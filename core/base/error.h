@@ -3,6 +3,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrell {
 
@@ -52,3 +53,29 @@ using Status = std::expected<void, Error>;
 inline std::unexpected<Error> fail(Error error) { return std::unexpected<Error>(std::move(error)); }
 
 }  // namespace vantrell
+
+// Propagation inside a function that returns a Result or Status. Both macros
+// take the expression as the last argument(s), so braces with commas inside
+// need no extra parentheses.
+//
+//   VANTRELL_TRY(statement.bind({a, b}));                // returns its error
+//   VANTRELL_ASSIGN_OR_RETURN(auto row, read_row(id));   // row is the value
+//
+// VANTRELL_ASSIGN_OR_RETURN declares a hidden local, so it is a statement of
+// its own (never the body of an unbraced if).
+#define VANTRELL_CONCAT_IMPL(a, b) a##b
+#define VANTRELL_CONCAT(a, b) VANTRELL_CONCAT_IMPL(a, b)
+
+#define VANTRELL_TRY(...) VANTRELL_TRY_IMPL(VANTRELL_CONCAT(vantrell_try_, __COUNTER__), __VA_ARGS__)
+#define VANTRELL_TRY_IMPL(tmp, ...)                                                 \
+  do {                                                                              \
+    auto&& tmp = (__VA_ARGS__);                                                     \
+    if (!tmp) return ::std::unexpected(::std::forward<decltype(tmp)>(tmp).error()); \
+  } while (false)
+
+#define VANTRELL_ASSIGN_OR_RETURN(lhs, ...) \
+  VANTRELL_ASSIGN_OR_RETURN_IMPL(VANTRELL_CONCAT(vantrell_result_, __COUNTER__), lhs, __VA_ARGS__)
+#define VANTRELL_ASSIGN_OR_RETURN_IMPL(tmp, lhs, ...)           \
+  auto tmp = (__VA_ARGS__);                                     \
+  if (!tmp) return ::std::unexpected(::std::move(tmp).error()); \
+  lhs = ::std::move(*tmp)

@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/base/failure_hook.h"
 #include "core/base/log.h"
 
 namespace vantrell {
 
-void fatal_error(std::string_view message) {
+void fatal_error(std::string_view message, std::source_location location) {
   std::string line = "fatal: ";
   line += message;
   line += '\n';
@@ -22,6 +23,7 @@ void fatal_error(std::string_view message) {
   }
   log::target("vantrell_core::fatal").critical("{}", message);
   log::flush();
+  report_internal_failure({message, location});
   std::abort();
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/base/failure_hook.h"
 #include "core/base/log.h"
 #include "core/base/text.h"
 
@@ -61,8 +62,10 @@ std::thread spawn_named_thread(std::string name, std::move_only_function<void()>
       body();
     } catch (const std::exception& e) {
       log::target("vantrell_core::thread").error("thread {} ended with an exception: {}", name, e.what());
+      report_internal_failure({e.what(), std::source_location::current()});
     } catch (...) {
       log::target("vantrell_core::thread").error("thread {} ended with an unknown exception", name);
+      report_internal_failure({"unknown exception", std::source_location::current()});
     }
   });
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/channel.h"
+#include "core/base/failure_hook.h"
 #include "core/base/log.h"
 
 namespace vantrell {
@@ -50,6 +51,25 @@ TEST(NamedThread, AThrowingBodyIsCaughtAndTheThreadEnds) {
   t.join();
   std::thread u = spawn_named_thread("clip-thrower-2", [] { throw 42; });
   u.join();
+  log::set_level(log::Level::Warn);
+}
+
+std::atomic<int> failures_seen{0};
+std::string last_failure;
+
+TEST(NamedThread, AThrowingBodyReachesTheFailureHook) {
+  log::init_null();
+  failures_seen = 0;
+  FailureHook previous = set_failure_hook([](const FailureInfo& info) {
+    last_failure = std::string(info.message);
+    ++failures_seen;
+  });
+  spawn_named_thread("clip-hooked", [] { throw std::runtime_error("hook me"); }).join();
+  EXPECT_EQ(failures_seen.load(), 1);
+  EXPECT_EQ(last_failure, "hook me");
+  spawn_named_thread("clip-quiet", [] {}).join();
+  EXPECT_EQ(failures_seen.load(), 1);
+  set_failure_hook(previous);
   log::set_level(log::Level::Warn);
 }
 

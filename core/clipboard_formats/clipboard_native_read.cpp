@@ -38,7 +38,7 @@ thread_local ReaderWindow t_reader;
 
 }  // namespace
 
-std::expected<platform::Hwnd, std::string> clipboard_reader_window(const DesktopIo& io) {
+Result<platform::Hwnd> clipboard_reader_window(const DesktopIo& io) {
   const auto& windows = io.desktop.windows;
   if (t_reader.hwnd != 0) {
     if (t_reader.windows.lock() == windows && windows->is_window(t_reader.hwnd)) return t_reader.hwnd;
@@ -50,8 +50,8 @@ std::expected<platform::Hwnd, std::string> clipboard_reader_window(const Desktop
   spec.parent = platform::kHwndMessage;
   const platform::Hwnd hwnd = windows->create_window(spec);
   if (hwnd == 0) {
-    return std::unexpected("Cannot create clipboard reader: " +
-                           std::string(platform::win32_error_message(platform::last_error())));
+    return fail(Error::other("Cannot create clipboard reader: " +
+                             std::string(platform::win32_error_message(platform::last_error()))));
   }
   t_reader.windows = windows;
   t_reader.hwnd = hwnd;
@@ -60,18 +60,17 @@ std::expected<platform::Hwnd, std::string> clipboard_reader_window(const Desktop
 
 void release_clipboard_reader_window() { t_reader.release(); }
 
-std::expected<void, std::string> open_clipboard_retrying(const DesktopIo& io, platform::Hwnd window) {
+Status open_clipboard_retrying(const DesktopIo& io, platform::Hwnd window) {
   for (int attempt = 0; attempt < kOpenClipboardTries; ++attempt) {
     if (io.desktop.clipboard->open(window)) return {};
     io.clock.sleep_for(kOpenClipboardRetryDelay);
   }
-  return std::unexpected(std::string(kOpenClipboardFailed));
+  return fail(Error::other(std::string(kOpenClipboardFailed)));
 }
 
-std::expected<void, std::string> open_clipboard_reader(const DesktopIo& io) {
-  auto window = clipboard_reader_window(io);
-  if (!window) return std::unexpected(window.error());
-  return open_clipboard_retrying(io, *window);
+Status open_clipboard_reader(const DesktopIo& io) {
+  VANTRELL_ASSIGN_OR_RETURN(auto window, clipboard_reader_window(io));
+  return open_clipboard_retrying(io, window);
 }
 
 std::optional<std::uint32_t> clipboard_owner_pid(const DesktopIo& io) {

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/clock.h"
+#include "core/base/error.h"
 #include "core/clipboard_formats/clipboard_snapshot.h"
 #include "core/clipboard_formats/desktop_io.h"
 #include "platform/desktop_types.h"
 
 // The reading primitives: opening the clipboard with the thread's hidden
-// reader window, one scope per opening, one format per opening.
+// reader window, one scope per opening, one format per opening. Their
+// refusals are errors without a kind (Other).
 namespace vantrell {
 
 inline constexpr std::string_view kReaderWindowTitle = "Vantrell Clipboard Reader";
@@ -22,18 +23,18 @@ inline constexpr std::chrono::milliseconds kOpenClipboardRetryDelay{25};
 inline constexpr std::string_view kOpenClipboardFailed = "OpenClipboard failed";
 
 // Opens the clipboard for `window`: 8 tries with 25 ms after each failure.
-std::expected<void, std::string> open_clipboard_retrying(const DesktopIo& io, platform::Hwnd window);
+Status open_clipboard_retrying(const DesktopIo& io, platform::Hwnd window);
 
 // The calling thread's reader window (created on first use, one per thread
-// and desktop), or the error text.
-std::expected<platform::Hwnd, std::string> clipboard_reader_window(const DesktopIo& io);
+// and desktop), or why it could not be made.
+Result<platform::Hwnd> clipboard_reader_window(const DesktopIo& io);
 // Destroys the calling thread's reader window now (a thread that ends also
 // does this on its way out, while its desktop still lives).
 void release_clipboard_reader_window();
 
 // Opens the clipboard with the reader window. The caller closes it by ending
 // a ClipboardReadScope.
-std::expected<void, std::string> open_clipboard_reader(const DesktopIo& io);
+Status open_clipboard_reader(const DesktopIo& io);
 
 // One open clipboard: closes it when it ends, then logs a hold of 100 ms or
 // more.

@@ -110,10 +110,10 @@ void drag_image_content(platform::FileSystem& fs, DragContent& content, std::str
 
 Status begin_record_drag_out(const DesktopIo& io, const DragContent& content, std::shared_ptr<DragGuard> guard) {
   if (!guard) guard = std::make_shared<AlwaysAgree>();
-  if (auto checked = guard->check(); !checked) return checked;
+  VANTRELL_TRY(guard->check());
   if (io.headless()) return {};
   if (content.offers_nothing()) return fail(Error::other(std::string(kNoTransferableFormatsMessage)));
-  if (auto checked = guard->check(); !checked) return checked;
+  VANTRELL_TRY(guard->check());
 
   platform::OleDragDrop& ole = *io.desktop.drag_drop;
   const platform::HResult started = ole.ole_initialize();
@@ -133,13 +133,13 @@ Status begin_record_drag_out(const DesktopIo& io, const DragContent& content, st
 
   auto data = std::make_shared<RecordDataObject>(content, numbers, io.desktop.global_memory, guard);
   auto source = std::make_shared<RecordDropSource>(guard);
-  if (auto checked = guard->check(); !checked) return checked;
+  VANTRELL_TRY(guard->check());
 
   set_last_drop_effect(platform::kDropEffectNone);
   const platform::DragResult result = ole.do_drag_drop(data, source, platform::kDropEffectCopy);
   set_last_drop_effect(result.hr == platform::kDragDropSDrop ? result.effect : platform::kDropEffectNone);
 
-  if (auto checked = guard->check(); !checked) return checked;
+  VANTRELL_TRY(guard->check());
   if (result.hr == platform::kDragDropSDrop || result.hr == platform::kDragDropSCancel || result.hr == platform::kSOk) {
     return {};
   }

@@ -169,10 +169,9 @@ Status collapse_legacy_keys(std::string_view file_name, json::Value& value) {
   json::Object* object = value.as_object();
   if (!object) return fail(Error::other("GlobalConfig 必须是对象。"));
   for (const LegacyKeyPair& pair : kLegacyPairs) {
-    auto found = find_config_key_with_legacy(file_name, false, *object, pair.old_name);
-    if (!found) return fail(found.error());
-    if (!*found) continue;
-    json::Value kept = *config_detail::first_value(*object, **found);
+    VANTRELL_ASSIGN_OR_RETURN(auto found, find_config_key_with_legacy(file_name, false, *object, pair.old_name));
+    if (!found) continue;
+    json::Value kept = *config_detail::first_value(*object, *found);
     const std::string canonical = canonical_config_key(file_name, pair.old_name);
     std::erase_if(object->members(),
                   [&](const json::Member& m) { return canonical_config_key(file_name, m.key) == canonical; });

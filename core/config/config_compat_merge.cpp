@@ -59,27 +59,25 @@ Status migrate_list_appearance(std::string_view file_name, const json::Object& l
   }
   if (!has_old) return {};
 
-  auto new_key = find_config_key(file_name, loaded, kAppearanceKey);
-  if (!new_key) return fail(new_key.error());
-  if (*new_key) return fail(Error::other("列表外观同时包含新旧两套自定义字段，未使用默认值。"));
+  VANTRELL_ASSIGN_OR_RETURN(auto new_key, find_config_key(file_name, loaded, kAppearanceKey));
+  if (new_key) return fail(Error::other("列表外观同时包含新旧两套自定义字段，未使用默认值。"));
 
   json::Object appearance;
   if (const json::Value* current = result.find(kAppearanceKey); current && current->is_object()) {
     appearance = *current->as_object();
   }
   for (const AppearancePair& pair : kAppearancePairs) {
-    auto stored_key = find_config_key(file_name, loaded, pair.old_key);
-    if (!stored_key) return fail(stored_key.error());
-    if (!*stored_key) continue;
-    const json::Value& value = *config_detail::first_value(loaded, **stored_key);
+    VANTRELL_ASSIGN_OR_RETURN(auto stored_key, find_config_key(file_name, loaded, pair.old_key));
+    if (!stored_key) continue;
+    const json::Value& value = *config_detail::first_value(loaded, *stored_key);
     if (pair.new_key == "hoverActions") {
       const std::string* text = value.as_string();
       if (!text) return fail(Error::other("ClipListCustomHoverActions 必须是字符串。"));
       appearance.insert_or_assign(std::string(pair.new_key), split_hover_actions(*text));
     } else {
-      auto normalized = normalize_enum_value(file_name, child_path(kAppearanceKey, pair.new_key), value);
-      if (!normalized) return fail(normalized.error());
-      appearance.insert_or_assign(std::string(pair.new_key), std::move(*normalized));
+      VANTRELL_ASSIGN_OR_RETURN(auto normalized,
+                                normalize_enum_value(file_name, child_path(kAppearanceKey, pair.new_key), value));
+      appearance.insert_or_assign(std::string(pair.new_key), std::move(normalized));
     }
   }
   result.insert_or_assign(std::string(kAppearanceKey), std::move(appearance));
@@ -97,37 +95,34 @@ Result<json::Value> merge_config_with_defaults(std::string_view file_name, std::
   json::Object result = *loaded_object;
   const bool nested = !key_path.empty();
   for (const json::Member& d : *default_object) {
-    auto stored_key = find_config_key_with_legacy(file_name, nested, *loaded_object, d.key);
-    if (!stored_key) return fail(stored_key.error());
-    if (!*stored_key) {
+    VANTRELL_ASSIGN_OR_RETURN(auto stored_key, find_config_key_with_legacy(file_name, nested, *loaded_object, d.key));
+    if (!stored_key) {
       result.insert_or_assign(d.key, d.value);
       continue;
     }
     const std::string path = child_path(key_path, d.key);
-    const json::Value& stored = *config_detail::first_value(*loaded_object, **stored_key);
+    const json::Value& stored = *config_detail::first_value(*loaded_object, *stored_key);
     json::Value merged;
     if (!stored.is_null()) {
-      auto m = merge_config_with_defaults(file_name, path, stored, d.value);
-      if (!m) return m;
-      merged = std::move(*m);
+      VANTRELL_ASSIGN_OR_RETURN(auto m, merge_config_with_defaults(file_name, path, stored, d.value));
+      merged = std::move(m);
     } else if (auto replacement = null_field_default(file_name, path)) {
       merged = std::move(*replacement);
     }
-    auto normalized = normalize_enum_value(file_name, path, merged);
-    if (!normalized) return normalized;
+    VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_enum_value(file_name, path, merged));
 
     if (legacy_global_config_pair(file_name, nested, d.key)) {
       const std::string canonical = canonical_config_key(file_name, d.key);
       std::erase_if(result.members(),
                     [&](const json::Member& m) { return canonical_config_key(file_name, m.key) == canonical; });
     } else {
-      result.erase(**stored_key);
+      result.erase(*stored_key);
     }
-    result.push_back(d.key, std::move(*normalized));
+    result.push_back(d.key, std::move(normalized));
   }
 
   if (key_path.empty() && !loaded_object->empty() && text::equals_ascii_ci(file_name, "ClipConfig.json")) {
-    if (auto s = migrate_list_appearance(file_name, *loaded_object, result); !s) return fail(s.error());
+    VANTRELL_TRY(migrate_list_appearance(file_name, *loaded_object, result));
   }
   return json::Value(std::move(result));
 }

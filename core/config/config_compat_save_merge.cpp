@@ -136,9 +136,8 @@ Status write_flat_appearance(std::string_view file_name, const json::Object& app
   for (const FlatAppearanceKey& k : kFlatAppearance) {
     const json::Value* value = first_value(appearance, k.inner);
     if (!value) continue;
-    auto found = find_config_key(file_name, stored, k.flat);
-    if (!found) return fail(found.error());
-    const std::string target = found->value_or(std::string(k.flat));
+    VANTRELL_ASSIGN_OR_RETURN(auto found, find_config_key(file_name, stored, k.flat));
+    const std::string target = found.value_or(std::string(k.flat));
     const json::Value* stored_value = first_value(stored, target);
     Result<json::Value> merged =
         k.inner == "hoverActions"
@@ -159,22 +158,18 @@ Result<json::Value> merge_objects(std::string_view file_name, std::string_view p
   for (const json::Member& m : incoming) {
     if (is_clip_config(file_name) && path.empty() && earlier && m.value.is_object() &&
         text::equals_ascii_ci(m.key, kAppearanceKey)) {
-      auto existing = find_config_key(file_name, stored, m.key);
-      if (!existing) return fail(existing.error());
-      if (!*existing) {
-        if (auto s = write_flat_appearance(file_name, *m.value.as_object(), stored, result); !s) {
-          return fail(s.error());
-        }
+      VANTRELL_ASSIGN_OR_RETURN(auto existing, find_config_key(file_name, stored, m.key));
+      if (!existing) {
+        VANTRELL_TRY(write_flat_appearance(file_name, *m.value.as_object(), stored, result));
         continue;
       }
     }
-    auto target = find_config_key_with_legacy(file_name, nested, stored, m.key);
-    if (!target) return fail(target.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto target, find_config_key_with_legacy(file_name, nested, stored, m.key));
     const std::string child = child_path(path, m.key);
-    if (*target) {
-      auto merged = merge_config_for_write(file_name, child, *first_value(stored, **target), m.value);
-      if (!merged) return merged;
-      put_value(result, **target, std::move(*merged));
+    if (target) {
+      VANTRELL_ASSIGN_OR_RETURN(auto merged,
+                                merge_config_for_write(file_name, child, *first_value(stored, *target), m.value));
+      put_value(result, *target, std::move(merged));
     } else {
       put_value(result, earlier ? earlier_style_name(file_name, m.key) : m.key, m.value);
     }
@@ -187,9 +182,9 @@ Result<json::Value> merge_lists(std::string_view file_name, std::string_view pat
   json::Array result;
   result.reserve(incoming.size());
   for (std::size_t i = 0; i < incoming.size(); ++i) {
-    auto entry = merge_list_entry_for_write(stored, incoming, file_name, path, i, incoming[i]);
-    if (!entry) return entry;
-    result.push_back(std::move(*entry));
+    VANTRELL_ASSIGN_OR_RETURN(auto entry,
+                              merge_list_entry_for_write(stored, incoming, file_name, path, i, incoming[i]));
+    result.push_back(std::move(entry));
   }
   return json::Value(std::move(result));
 }
@@ -223,11 +218,9 @@ Result<json::Value> merge_config_for_write(std::string_view file_name, std::stri
   }
   const bool enumerated = enum_table_for(file_name, key_path).has_value() || is_window_position_key(key_path);
   if (enumerated && !stored.is_null() && !new_value.is_null()) {
-    auto stored_form = normalize_enum_value(file_name, key_path, stored);
-    if (!stored_form) return stored_form;
-    auto new_form = normalize_enum_value(file_name, key_path, new_value);
-    if (!new_form) return new_form;
-    if (config_values_equal(*stored_form, *new_form)) return stored;
+    VANTRELL_ASSIGN_OR_RETURN(auto stored_form, normalize_enum_value(file_name, key_path, stored));
+    VANTRELL_ASSIGN_OR_RETURN(auto new_form, normalize_enum_value(file_name, key_path, new_value));
+    if (config_values_equal(stored_form, new_form)) return stored;
     if (std::optional<std::int64_t> number = match_enum_value(file_name, key_path, new_value)) {
       if (is_integer_text(stored)) return json::Value(std::to_string(*number));
       if (stored.is_number()) return json::Value(*number);

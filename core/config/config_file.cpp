@@ -48,13 +48,11 @@ Status merge_with_previous(std::string_view path, std::string_view file_name, st
   if (text::equals_ascii_ci(file_name, "ClipConfig.json")) {
     erase_keys_ci(stored, "ClipMonitorOn");
   } else if (text::equals_ascii_ci(file_name, "FileMenuConfig.json")) {
-    auto opened = check_config_object(value, "KorvOpenedFolders");
-    if (!opened) return fail(opened.error());
-    if (!*opened) erase_keys_ci(stored, "KorvOpenedFolders");
+    VANTRELL_ASSIGN_OR_RETURN(auto opened, check_config_object(value, "KorvOpenedFolders"));
+    if (!opened) erase_keys_ci(stored, "KorvOpenedFolders");
   }
-  auto merged = merge_config_for_write(file_name, "", *previous, value);
-  if (!merged) return fail(merged.error());
-  value = std::move(*merged);
+  VANTRELL_ASSIGN_OR_RETURN(auto merged, merge_config_for_write(file_name, "", *previous, value));
+  value = std::move(merged);
   return {};
 }
 
@@ -70,15 +68,15 @@ Result<PendingEntry> prepare_entry(platform::FileSystem& fs, const ConfigFileEnt
   json::Value value = entry.value;
   const std::string file_name = config_file_name(entry.path);
   const bool compat = is_compat_config_file(entry.path);
-  if (auto s = collapse_legacy_keys(file_name, value); !s) return fail(s.error());
+  VANTRELL_TRY(collapse_legacy_keys(file_name, value));
   // This file never carries the monitor switch, whether or not it exists yet.
   if (text::equals_ascii_ci(file_name, "ClipConfig.json") && value.is_object()) {
     erase_keys_ci(*value.as_object(), "ClipMonitorOn");
   }
   if (previous && compat) {
-    if (auto s = merge_with_previous(entry.path, file_name, *previous, value); !s) return fail(s.error());
+    VANTRELL_TRY(merge_with_previous(entry.path, file_name, *previous, value));
   }
-  if (auto s = collapse_legacy_keys(file_name, value); !s) return fail(s.error());
+  VANTRELL_TRY(collapse_legacy_keys(file_name, value));
 
   std::string bytes;
   if (previous && compat && starts_with_bom(*previous)) bytes = kByteOrderMark;
@@ -86,13 +84,11 @@ Result<PendingEntry> prepare_entry(platform::FileSystem& fs, const ConfigFileEnt
 
   std::optional<TempFile> backup;
   if (previous) {
-    auto b = write_temp_file_beside(fs, entry.path, *previous);
-    if (!b) return fail(b.error());
-    backup.emplace(std::move(*b));
+    VANTRELL_ASSIGN_OR_RETURN(auto b, write_temp_file_beside(fs, entry.path, *previous));
+    backup.emplace(std::move(b));
   }
-  auto prepared = write_temp_file_beside(fs, entry.path, bytes);
-  if (!prepared) return fail(prepared.error());
-  return PendingEntry{entry.path, std::move(*prepared), std::move(backup)};
+  VANTRELL_ASSIGN_OR_RETURN(auto prepared, write_temp_file_beside(fs, entry.path, bytes));
+  return PendingEntry{entry.path, std::move(prepared), std::move(backup)};
 }
 
 // Phase 3 for one replaced target: its previous bytes back, or the target
@@ -137,9 +133,8 @@ Result<std::optional<json::Value>> read_config_file(platform::FileSystem& fs, st
     if (is_missing_file_error(bytes.error().code)) return std::optional<json::Value>{};
     return fail(Error::other("读取配置 " + std::string(path) + " 失败：" + bytes.error().text()));
   }
-  auto value = parse_config_json(path, *bytes);
-  if (!value) return fail(value.error());
-  return std::optional<json::Value>(std::move(*value));
+  VANTRELL_ASSIGN_OR_RETURN(auto value, parse_config_json(path, *bytes));
+  return std::optional<json::Value>(std::move(value));
 }
 
 Status update_config_files(const ConfigIo& io, std::span<const ConfigFileEntry> entries) {
@@ -148,9 +143,8 @@ Status update_config_files(const ConfigIo& io, std::span<const ConfigFileEntry> 
   std::vector<PendingEntry> pending;
   pending.reserve(entries.size());
   for (const ConfigFileEntry& entry : entries) {
-    auto prepared = prepare_entry(io.fs, entry);
-    if (!prepared) return fail(prepared.error());
-    pending.push_back(std::move(*prepared));
+    VANTRELL_ASSIGN_OR_RETURN(auto prepared, prepare_entry(io.fs, entry));
+    pending.push_back(std::move(prepared));
   }
 
   std::size_t replaced = 0;

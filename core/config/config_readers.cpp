@@ -18,12 +18,10 @@ constexpr std::string_view kTextActionFile = "TextActionData.json";
 
 Result<std::optional<json::Value>> read_config_over_defaults(platform::FileSystem& fs, std::string_view path,
                                                              const json::Value& defaults) {
-  auto loaded = read_config_file(fs, path);
-  if (!loaded) return fail(loaded.error());
-  if (!*loaded) return std::optional<json::Value>{};
-  auto merged = merge_config_with_defaults(config_file_name(path), "", **loaded, defaults);
-  if (!merged) return fail(merged.error());
-  return std::optional<json::Value>(std::move(*merged));
+  VANTRELL_ASSIGN_OR_RETURN(auto loaded, read_config_file(fs, path));
+  if (!loaded) return std::optional<json::Value>{};
+  VANTRELL_ASSIGN_OR_RETURN(auto merged, merge_config_with_defaults(config_file_name(path), "", *loaded, defaults));
+  return std::optional<json::Value>(std::move(merged));
 }
 
 Error incompatible_config_error(std::string_view path, const Error& decoder_error) {
@@ -48,23 +46,21 @@ Error global_config_hotkey_error(const Error& decoder_error) {
 
 Result<GlobalHotkeys> load_global_hotkeys(platform::FileSystem& fs, std::string_view global_config_path,
                                           std::string_view hotkeys_path) {
-  auto global = read_config_file(fs, global_config_path);
-  if (!global) return fail(global.error());
-  if (!*global) return read_global_hotkeys_file(fs, hotkeys_path);
-  const json::Object* object = (*global)->as_object();
+  VANTRELL_ASSIGN_OR_RETURN(auto global, read_config_file(fs, global_config_path));
+  if (!global) return read_global_hotkeys_file(fs, hotkeys_path);
+  const json::Object* object = global->as_object();
   if (!object) return fail(Error::other("GlobalConfig 必须是对象。"));
 
   bool any_present = false;
   for (std::string_view key : {"HotkeyShowClipboard", "HotkeyFavorToggle", "HotkeyQuickPaste", "HotkeySuperMenu"}) {
-    auto found = find_config_key("GlobalConfig.json", *object, key);
-    if (!found) return fail(found.error());
-    any_present = any_present || found->has_value();
+    VANTRELL_ASSIGN_OR_RETURN(auto found, find_config_key("GlobalConfig.json", *object, key));
+    any_present = any_present || found.has_value();
   }
   if (!any_present) return read_global_hotkeys_file(fs, hotkeys_path);
 
-  auto merged = merge_config_with_defaults("globalconfig.json", "", **global, global_hotkeys_to_value(GlobalHotkeys{}));
-  if (!merged) return fail(merged.error());
-  auto hotkeys = global_hotkeys_from_value(*merged);
+  VANTRELL_ASSIGN_OR_RETURN(auto merged, merge_config_with_defaults("globalconfig.json", "", *global,
+                                                                    global_hotkeys_to_value(GlobalHotkeys{})));
+  auto hotkeys = global_hotkeys_from_value(merged);
   if (!hotkeys) return fail(global_config_hotkey_error(hotkeys.error()));
   return hotkeys;
 }
@@ -76,15 +72,13 @@ Result<json::Value> normalize_text_action_object(const json::Value& element) {
   static constexpr std::array<std::string_view, 8> kCommonKeys = {"Type",          "Title", "Description", "Simulate",
                                                                   "SimulateDelay", "Group", "Data",        "Id"};
   for (std::string_view key : kCommonKeys) {
-    auto stored = find_config_key(kTextActionFile, object, key);
-    if (!stored) return fail(stored.error());
-    if (!*stored) continue;
-    json::Value value = *config_detail::first_value(object, **stored);
-    object.erase(**stored);
+    VANTRELL_ASSIGN_OR_RETURN(auto stored, find_config_key(kTextActionFile, object, key));
+    if (!stored) continue;
+    json::Value value = *config_detail::first_value(object, *stored);
+    object.erase(*stored);
     if (key == "Type") {
-      auto normalized = normalize_enum_value(kTextActionFile, key, value);
-      if (!normalized) return fail(normalized.error());
-      value = std::move(*normalized);
+      VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_enum_value(kTextActionFile, key, value));
+      value = std::move(normalized);
     }
     object.push_back(std::string(key), std::move(value));
   }
@@ -92,17 +86,14 @@ Result<json::Value> normalize_text_action_object(const json::Value& element) {
 }
 
 Result<std::vector<json::Value>> read_text_action_objects(platform::FileSystem& fs, std::string_view path) {
-  auto loaded = read_config_file(fs, path);
-  if (!loaded) return fail(loaded.error());
-  if (!*loaded) return std::vector<json::Value>{};
-  auto actions = check_config_object(**loaded, "Actions");
-  if (!actions) return fail(actions.error());
-  if (!*actions || !(*actions)->is_array()) return fail(Error::other("TextActionData.Actions 必须是数组。"));
+  VANTRELL_ASSIGN_OR_RETURN(auto loaded, read_config_file(fs, path));
+  if (!loaded) return std::vector<json::Value>{};
+  VANTRELL_ASSIGN_OR_RETURN(auto actions, check_config_object(*loaded, "Actions"));
+  if (!actions || !actions->is_array()) return fail(Error::other("TextActionData.Actions 必须是数组。"));
   std::vector<json::Value> out;
-  for (const json::Value& element : *(*actions)->as_array()) {
-    auto normalized = normalize_text_action_object(element);
-    if (!normalized) return fail(normalized.error());
-    out.push_back(std::move(*normalized));
+  for (const json::Value& element : *actions->as_array()) {
+    VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_text_action_object(element));
+    out.push_back(std::move(normalized));
   }
   return out;
 }

@@ -31,10 +31,9 @@ Error incompatible_config_error(std::string_view path, const Error& decoder_erro
 // The reading procedure for any record with a codec.
 template <json::Record T>
 Result<T> read_config_record(platform::FileSystem& fs, std::string_view path, const T& defaults = T{}) {
-  auto merged = read_config_over_defaults(fs, path, json::Codec<T>::to_value(defaults));
-  if (!merged) return fail(merged.error());
-  if (!*merged) return defaults;
-  auto record = json::from_value<T>(**merged);
+  VANTRELL_ASSIGN_OR_RETURN(auto merged, read_config_over_defaults(fs, path, json::Codec<T>::to_value(defaults)));
+  if (!merged) return defaults;
+  auto record = json::from_value<T>(*merged);
   if (!record) return fail(incompatible_config_error(path, record.error()));
   return record;
 }

@@ -120,12 +120,11 @@ Result<std::string> data_root_config_path(const DataLocationContext& context) {
 
 Result<std::optional<DataRootConfig>> read_data_root_config(platform::FileSystem& fs,
                                                             const DataLocationContext& context) {
-  auto path = data_root_config_path(context);
-  if (!path) return fail(path.error());
-  auto bytes = fs.read_file(*path);
+  VANTRELL_ASSIGN_OR_RETURN(auto path, data_root_config_path(context));
+  auto bytes = fs.read_file(path);
   if (!bytes) {
     if (config_detail::is_not_found(bytes.error().code)) return std::optional<DataRootConfig>{};
-    return fail(Error::other("读取数据位置配置 " + *path + " 失败: " + bytes.error().text()));
+    return fail(Error::other("读取数据位置配置 " + path + " 失败: " + bytes.error().text()));
   }
   auto value = config_detail::parse_skipping_bom(*bytes);
   if (!value) return fail(Error::other("数据位置配置无效: " + value.error().message));
@@ -151,17 +150,14 @@ Result<std::string> validate_data_folder(platform::FileSystem& fs, const DataLoc
                                          std::string_view candidate) {
   auto normalized = normalize_absolute_path(fs, candidate);
   if (!normalized) return normalized;
-  auto canonical = canonicalize_existing_prefix(fs, *normalized);
-  if (!canonical) return canonical;
-  if (!is_own_data_root(*normalized) || !is_own_data_root(*canonical)) {
+  VANTRELL_ASSIGN_OR_RETURN(auto canonical, canonicalize_existing_prefix(fs, *normalized));
+  if (!is_own_data_root(*normalized) || !is_own_data_root(canonical)) {
     return fail(text_error("不能把 Vantrell 数据目录设为 DRAV HalvorstenQx 的数据目录。"));
   }
   if (context.program_folder) {
-    auto program = normalize_absolute_path(fs, *context.program_folder);
-    if (!program) return program;
-    auto program_canonical = canonicalize_existing_prefix(fs, *program);
-    if (!program_canonical) return program_canonical;
-    if (is_same_or_inside(*canonical, *program_canonical)) {
+    VANTRELL_ASSIGN_OR_RETURN(auto program, normalize_absolute_path(fs, *context.program_folder));
+    VANTRELL_ASSIGN_OR_RETURN(auto program_canonical, canonicalize_existing_prefix(fs, program));
+    if (is_same_or_inside(canonical, program_canonical)) {
       return fail(text_error("数据文件夹不能使用程序所在目录或其子目录。"));
     }
   }
@@ -185,30 +181,27 @@ bool is_same_data_folder(platform::FileSystem& fs, const DataLocationContext& co
 
 Status write_data_root_config(const DataLocationIo& io, const DataLocationContext& context,
                               const std::optional<std::string>& folder) {
-  auto path = data_root_config_path(context);
-  if (!path) return fail(path.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto path, data_root_config_path(context));
 
   if (folder) {
-    auto valid = validate_data_folder(io.fs, context, *folder);
-    if (!valid) return fail(valid.error());
-    if (auto s = io.fs.create_directory_all(*valid); !s) {
-      return fail(Error::other("无法创建数据文件夹 " + *valid + ": " + s.error().text()));
+    VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, *folder));
+    if (auto s = io.fs.create_directory_all(valid); !s) {
+      return fail(Error::other("无法创建数据文件夹 " + valid + ": " + s.error().text()));
     }
     // The probe file is deleted when it goes out of scope.
-    if (auto probe = create_temp_file_in(io.fs, *valid); !probe) {
-      return fail(Error::other("数据文件夹不可写 " + *valid + ": " + probe.error().message));
+    if (auto probe = create_temp_file_in(io.fs, valid); !probe) {
+      return fail(Error::other("数据文件夹不可写 " + valid + ": " + probe.error().message));
     }
     json::Object content;
-    content.push_back("dataRoot", *valid);
-    return save_settings_file(io.config(), *path, json::Value(std::move(content)));
+    content.push_back("dataRoot", valid);
+    return save_settings_file(io.config(), path, json::Value(std::move(content)));
   }
 
-  auto valid = validate_data_folder(io.fs, context, context.default_root.value_or(""));
-  if (!valid) return fail(valid.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, context.default_root.value_or("")));
   json::Object content;
-  content.push_back("dataRoot", *valid);
+  content.push_back("dataRoot", valid);
   content.push_back("useDefault", true);
-  if (auto s = save_settings_file(io.config(), *path, json::Value(std::move(content))); !s) {
+  if (auto s = save_settings_file(io.config(), path, json::Value(std::move(content))); !s) {
     return fail(Error::other("恢复默认数据位置失败: " + s.error().message));
   }
   return {};
@@ -218,17 +211,14 @@ Result<DataPaths> resolve_startup_data_root(const DataLocationIo& io) {
   const DataLocationContext context = data_location_from_environment(io.system, io.processes);
 
   if (context.env_override) {
-    auto valid = validate_data_folder(io.fs, context, *context.env_override);
-    if (!valid) return fail(valid.error());
-    return data_paths_from_root(*valid);
+    VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, *context.env_override));
+    return data_paths_from_root(valid);
   }
 
-  auto config = read_data_root_config(io.fs, context);
-  if (!config) return fail(config.error());
-  if (*config) {
-    auto valid = validate_data_folder(io.fs, context, (*config)->path);
-    if (!valid) return fail(valid.error());
-    return data_paths_from_root(*valid);
+  VANTRELL_ASSIGN_OR_RETURN(auto config, read_data_root_config(io.fs, context));
+  if (config) {
+    VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, config->path));
+    return data_paths_from_root(valid);
   }
 
   // First start: the earlier edition's root when there is one, else the
@@ -238,18 +228,15 @@ Result<DataPaths> resolve_startup_data_root(const DataLocationIo& io) {
                                       ? Result<LegacyRootProbe>(*context.legacy_probe)
                                       : legacy_probe_from_default_root(io.system, *context.default_root);
   if (!probe) return fail(probe.error());
-  auto earlier = search_legacy_data_root(io, *probe);
-  if (!earlier) return fail(earlier.error());
-  auto valid = validate_data_folder(io.fs, context, earlier->value_or(*context.default_root));
-  if (!valid) return fail(valid.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto earlier, search_legacy_data_root(io, *probe));
+  VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, earlier.value_or(*context.default_root)));
 
   json::Object content;
-  content.push_back("dataRoot", *valid);
-  content.push_back("useDefault", paths_equal(*valid, *context.default_root));
-  auto path = data_root_config_path(context);
-  if (!path) return fail(path.error());
-  if (auto s = save_settings_file(io.config(), *path, json::Value(std::move(content))); !s) return fail(s.error());
-  return data_paths_from_root(*valid);
+  content.push_back("dataRoot", valid);
+  content.push_back("useDefault", paths_equal(valid, *context.default_root));
+  VANTRELL_ASSIGN_OR_RETURN(auto path, data_root_config_path(context));
+  VANTRELL_TRY(save_settings_file(io.config(), path, json::Value(std::move(content))));
+  return data_paths_from_root(valid);
 }
 
 }  // namespace vantrell

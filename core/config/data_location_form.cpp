@@ -30,26 +30,23 @@ Result<DataLocationOutcome> apply_data_location_form(const DataLocationIo& io, c
   // The new choice: a folder, or nothing for the default folder.
   std::optional<std::string> choice;
   if (legacy) {
-    auto earlier = find_legacy_data_root(io, context);
-    if (!earlier) return fail(earlier.error());
-    if (!*earlier) return fail(Error::other("没有检测到含 userdata.db 的旧版数据目录。"));
-    if (is_same_data_folder(io.fs, context, **earlier, current_root)) return DataLocationOutcome::Unchanged;
-    choice = std::move(**earlier);
+    VANTRELL_ASSIGN_OR_RETURN(auto earlier, find_legacy_data_root(io, context));
+    if (!earlier) return fail(Error::other("没有检测到含 userdata.db 的旧版数据目录。"));
+    if (is_same_data_folder(io.fs, context, *earlier, current_root)) return DataLocationOutcome::Unchanged;
+    choice = std::move(*earlier);
   } else {
     const std::string* text = folder_value->as_string();
     if (!text) return fail(Error::other("数据文件夹必须是路径文本。"));
     std::string_view trimmed = text::trim(*text);
     if (!trimmed.empty()) {
-      auto valid = validate_data_folder(io.fs, context, trimmed);
-      if (!valid) return fail(valid.error());
-      choice = std::move(*valid);
+      VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, trimmed));
+      choice = std::move(valid);
     }
   }
 
-  auto config = read_data_root_config(io.fs, context);
-  if (!config) return fail(config.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto config, read_data_root_config(io.fs, context));
   std::optional<std::string> custom;
-  if (*config && !(*config)->use_default) custom = (*config)->path;
+  if (config && !config->use_default) custom = config->path;
 
   if (!choice && !custom) return DataLocationOutcome::Unchanged;
   if (choice && custom) {
@@ -59,9 +56,9 @@ Result<DataLocationOutcome> apply_data_location_form(const DataLocationIo& io, c
 
   if (!host.confirm_change || !host.confirm_change()) return DataLocationOutcome::Cancelled;
   if (legacy) {
-    if (auto s = require_legacy_database(io.fs, *choice); !s) return fail(s.error());
+    VANTRELL_TRY(require_legacy_database(io.fs, *choice));
   }
-  if (auto s = write_data_root_config(io, context, choice); !s) return fail(s.error());
+  VANTRELL_TRY(write_data_root_config(io, context, choice));
 
   if (!host.restart) return DataLocationOutcome::SavedWithoutRestart;
   auto restarting = host.restart();

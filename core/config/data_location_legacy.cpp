@@ -21,8 +21,7 @@ platform::Win32Status open_database_for_reading(platform::FileSystem& fs, std::s
   request.path = join_windows_path(folder, kDatabaseName);
   request.access = platform::kGenericRead;
   request.share = platform::kFileShareAll;
-  auto file = fs.open(request);
-  if (!file) return std::unexpected(file.error());
+  VANTRELL_TRY(fs.open(request));
   return {};
 }
 
@@ -59,9 +58,8 @@ Result<std::optional<std::string>> from_earlier_config(platform::FileSystem& fs,
   std::string trimmed(folder_text ? text::trim(*folder_text) : std::string_view());
   if (trimmed.empty()) return fail(Error::other("旧版数据位置配置 " + file + " 缺少有效路径。"));
   if (!platform::is_absolute_windows_path(trimmed)) return fail(Error::other("旧版数据位置配置必须是绝对路径。"));
-  auto has = has_legacy_database(fs, trimmed);
-  if (!has) return fail(has.error());
-  if (!*has) return std::optional<std::string>{};
+  VANTRELL_ASSIGN_OR_RETURN(auto has, has_legacy_database(fs, trimmed));
+  if (!has) return std::optional<std::string>{};
   return std::optional<std::string>(std::move(trimmed));
 }
 
@@ -108,17 +106,15 @@ Result<std::optional<std::string>> search_legacy_data_root(const DataLocationIo&
   }
   for (const std::optional<std::string>* candidate : {&std::as_const(first_candidate), &default_candidate}) {
     if (!*candidate) continue;
-    auto has = has_legacy_database(io.fs, **candidate);
-    if (!has) return fail(has.error());
-    if (*has) return std::optional<std::string>(**candidate);
+    VANTRELL_ASSIGN_OR_RETURN(auto has, has_legacy_database(io.fs, **candidate));
+    if (has) return std::optional<std::string>(**candidate);
   }
   return std::optional<std::string>{};
 }
 
 Status require_legacy_database(platform::FileSystem& fs, std::string_view folder) {
-  auto has = has_legacy_database(fs, folder);
-  if (!has) return fail(has.error());
-  if (!*has) return fail(Error::other("旧版数据目录 " + std::string(folder) + " 中没有 userdata.db 文件。"));
+  VANTRELL_ASSIGN_OR_RETURN(auto has, has_legacy_database(fs, folder));
+  if (!has) return fail(Error::other("旧版数据目录 " + std::string(folder) + " 中没有 userdata.db 文件。"));
   if (auto open = open_database_for_reading(fs, folder); !open) {
     return fail(Error::other("旧版数据库 " + std::string(folder) + " 不可读: " + open.error().text()));
   }
@@ -133,16 +129,14 @@ Result<std::optional<std::string>> find_legacy_data_root(const DataLocationIo& i
     probe = *context.legacy_probe;
   } else {
     if (!context.default_root) return fail(Error::other(std::string(config_detail::kLocalAppDataNotSet)));
-    auto derived = legacy_probe_from_default_root(io.system, *context.default_root);
-    if (!derived) return fail(derived.error());
-    probe = std::move(*derived);
+    VANTRELL_ASSIGN_OR_RETURN(auto derived, legacy_probe_from_default_root(io.system, *context.default_root));
+    probe = std::move(derived);
   }
   auto found = search_legacy_data_root(io, probe);
   if (!found || !*found) return found;
-  auto valid = validate_data_folder(io.fs, context, **found);
-  if (!valid) return fail(valid.error());
-  if (auto s = require_legacy_database(io.fs, *valid); !s) return fail(s.error());
-  return std::optional<std::string>(std::move(*valid));
+  VANTRELL_ASSIGN_OR_RETURN(auto valid, validate_data_folder(io.fs, context, **found));
+  VANTRELL_TRY(require_legacy_database(io.fs, valid));
+  return std::optional<std::string>(std::move(valid));
 }
 
 }  // namespace vantrell

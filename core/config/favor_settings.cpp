@@ -8,9 +8,8 @@ namespace {
 // number 1 and the text "end", 0 for anything else.
 struct InsertPositionCodec {
   static Status read(json::Reader& r, std::uint8_t& out) {
-    auto value = r.read_value();
-    if (!value) return fail(value.error());
-    out = read_default_insert_pos(*value);
+    VANTRELL_ASSIGN_OR_RETURN(auto value, r.read_value());
+    out = read_default_insert_pos(value);
     return {};
   }
   static Status from_value(const json::Value& v, std::uint8_t& out) {

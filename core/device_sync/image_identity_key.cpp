@@ -21,19 +21,18 @@ void append_le32(Sha256Hasher& hasher, std::uint32_t value) {
 
 }  // namespace
 
-std::expected<std::string, std::string> image_identity_key(std::span<const std::uint8_t> bytes) {
-  auto inspected = inspect_sync_image(bytes);
-  if (!inspected) return std::unexpected(inspected.error());
-  if (inspected->mime_type != "image/png" || !is_plain_png(bytes)) {
+Result<std::string> image_identity_key(std::span<const std::uint8_t> bytes) {
+  VANTRELL_ASSIGN_OR_RETURN(auto inspected, inspect_sync_image(bytes));
+  if (inspected.mime_type != "image/png" || !is_plain_png(bytes)) {
     return std::string(kByteIdentityPrefix) + sha256_hex(bytes);
   }
   // The format is known: decode as PNG without guessing again.
-  auto decoded = image::decode_png(bytes, {.max_pixels = UINT64_MAX, .max_bytes = kSyncImageDecodeBytes});
-  if (!decoded) return std::unexpected(decoded.error().message);
+  VANTRELL_ASSIGN_OR_RETURN(auto decoded,
+                            image::decode_png(bytes, {.max_pixels = UINT64_MAX, .max_bytes = kSyncImageDecodeBytes}));
   Sha256Hasher hasher;
-  append_le32(hasher, decoded->width);
-  append_le32(hasher, decoded->height);
-  hasher.update(decoded->pixels);
+  append_le32(hasher, decoded.width);
+  append_le32(hasher, decoded.height);
+  hasher.update(decoded.pixels);
   return std::string(kPixelIdentityPrefix) + to_hex(hasher.finalize());
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/base/error.h"
 
 namespace vantrell {
 
@@ -14,7 +15,7 @@ inline constexpr std::string_view kByteIdentityPrefix = "image-bytes-v1:";
 // "image-pixels-v1:" and the SHA-256 of width and height (32-bit little
 // endian) and the RGBA pixels of a plain PNG; "image-bytes-v1:" and the
 // SHA-256 of the bytes of any other accepted picture; or the refusal of the
-// sync image check or the decoder's text. Touches neither store nor files.
-std::expected<std::string, std::string> image_identity_key(std::span<const std::uint8_t> bytes);
+// sync image check or the decoder's error. Touches neither store nor files.
+Result<std::string> image_identity_key(std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrell

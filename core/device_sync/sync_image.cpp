@@ -81,20 +81,19 @@ Result<image::RgbaImage> decode_as(image::ImageFormat format, std::span<const st
 
 }  // namespace
 
-std::expected<SyncImage, std::string> inspect_sync_image(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > kSyncImageMaxBytes) return std::unexpected("Image exceeds sync size limit.");
+Result<SyncImage> inspect_sync_image(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > kSyncImageMaxBytes) return fail(Error::other("Image exceeds sync size limit."));
 
   const std::optional<image::ImageFormat> format = image::sniff_image_format(bytes);
   if (!format) {
     auto decoded = image::decode_image(bytes);
-    return std::unexpected(decoded ? std::string("Only static PNG and JPEG images are supported.")
-                                   : decoded.error().message);
+    return fail(decoded ? Error::other("Only static PNG and JPEG images are supported.") : decoded.error());
   }
   if (*format != image::ImageFormat::Png && *format != image::ImageFormat::Jpeg) {
-    return std::unexpected("Only static PNG and JPEG images are supported.");
+    return fail(Error::other("Only static PNG and JPEG images are supported."));
   }
   if (*format == image::ImageFormat::Png) {
-    if (auto refused = check_png_chunks(bytes)) return std::unexpected(std::move(*refused));
+    if (auto refused = check_png_chunks(bytes)) return fail(Error::other(std::move(*refused)));
   }
 
   // The size from the header, within the decoders' standard limits; a header
@@ -106,16 +105,15 @@ std::expected<SyncImage, std::string> inspect_sync_image(std::span<const std::ui
   const bool within_standard = size && std::uint64_t{size->width} * size->height <= standard.max_pixels &&
                                std::uint64_t{size->width} * size->height * 4 <= standard.max_bytes;
   if (!within_standard) {
-    auto decoded = decode_as(*format, bytes, standard);
-    if (!decoded) return std::unexpected(decoded.error().message);
-    size = PictureSize{decoded->width, decoded->height};
+    VANTRELL_ASSIGN_OR_RETURN(auto decoded, decode_as(*format, bytes, standard));
+    size = PictureSize{decoded.width, decoded.height};
   }
 
   if (size->width == 0 || size->height == 0 || std::uint64_t{size->width} * size->height > kSyncImageMaxPixels) {
-    return std::unexpected("Image exceeds sync pixel limit.");
+    return fail(Error::other("Image exceeds sync pixel limit."));
   }
   auto decoded = decode_as(*format, bytes, {.max_pixels = UINT64_MAX, .max_bytes = kSyncImageDecodeBytes});
-  if (!decoded) return std::unexpected("Invalid image payload: " + decoded.error().message);
+  if (!decoded) return fail(Error::other("Invalid image payload: " + decoded.error().message));
 
   SyncImage inspected;
   inspected.mime_type = *format == image::ImageFormat::Png ? "image/png" : "image/jpeg";

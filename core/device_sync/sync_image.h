@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/base/error.h"
 #include "core/records/device_sync_records.h"
 
 // What a paired computer may send as a clipboard image: one static PNG or
@@ -23,7 +23,8 @@ inline constexpr std::uint64_t kSyncImageDecodeBytes = 320'000'000;
 // "Truncated PNG payload.", "Animated images are not supported.", the
 // decoder's text for an unreadable header, "Image exceeds sync pixel limit.",
 // or "Invalid image payload: " and the decoder's text when the picture does
-// not decode.
-std::expected<SyncImage, std::string> inspect_sync_image(std::span<const std::uint8_t> bytes);
+// not decode. The refusals named here are errors without a kind (Other);
+// the decoder's own errors keep theirs.
+Result<SyncImage> inspect_sync_image(std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrell

@@ -20,14 +20,13 @@ std::optional<json::Value> marker_object(const ClipboardSnapshot& snapshot) {
 
 }  // namespace
 
-std::expected<std::optional<std::string>, std::string> snapshot_content_key(const ClipboardSnapshot& snapshot) {
+Result<std::optional<std::string>> snapshot_content_key(const ClipboardSnapshot& snapshot) {
   if (snapshot.excluded || !snapshot.file_paths.empty() || snapshot.action_item || snapshot.action_steps) {
     return std::optional<std::string>();
   }
   if (snapshot.image_png) {
-    auto key = image_identity_key(*snapshot.image_png);
-    if (!key) return std::unexpected(key.error());
-    return std::optional<std::string>(std::move(*key));
+    VANTRELL_ASSIGN_OR_RETURN(auto key, image_identity_key(*snapshot.image_png));
+    return std::optional<std::string>(std::move(key));
   }
   if (snapshot.text && snapshot.text->size() <= kMaxKeyedTextBytes && snapshot.text->find('\0') == std::string::npos) {
     return std::optional<std::string>("text:" + sha256_hex(*snapshot.text));

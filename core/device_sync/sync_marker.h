@@ -1,9 +1,9 @@
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 
+#include "core/base/error.h"
 #include "core/clipboard_formats/clipboard_snapshot.h"
 
 // The marker that device sync adds to what it places on the clipboard, so
@@ -14,7 +14,7 @@ namespace vantrell {
 // item or steps; the image identity key for an image (its refusal as the
 // error); "text:" and the SHA-256 of a text of at most 1 MiB without NUL;
 // else none.
-std::expected<std::optional<std::string>, std::string> snapshot_content_key(const ClipboardSnapshot& snapshot);
+Result<std::optional<std::string>> snapshot_content_key(const ClipboardSnapshot& snapshot);
 
 // The marker text parses as a JSON object whose `deviceSyncVersion` is the
 // integer 1.

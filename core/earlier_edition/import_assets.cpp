@@ -78,15 +78,14 @@ class ImageSourcePass {
     std::size_t copied = 0;
     while (auto tag = scanner.next(copied)) {
       const std::string_view between = text_.substr(copied, tag->begin - copied);
-      if (auto checked = check_text_run(between); !checked) return fail(checked.error());
+      VANTRELL_TRY(check_text_run(between));
       out.append(between);
-      auto rewritten = rewrite_tag(text_.substr(tag->begin, tag->end - tag->begin));
-      if (!rewritten) return fail(rewritten.error());
-      out.append(*rewritten);
+      VANTRELL_ASSIGN_OR_RETURN(auto rewritten, rewrite_tag(text_.substr(tag->begin, tag->end - tag->begin)));
+      out.append(rewritten);
       copied = tag->end;
     }
     const std::string_view rest = text_.substr(copied);
-    if (auto checked = check_text_run(rest); !checked) return fail(checked.error());
+    VANTRELL_TRY(check_text_run(rest));
     out.append(rest);
     return out;
   }
@@ -107,7 +106,7 @@ class ImageSourcePass {
     auto name = rich_markup::tag_name(tag);
     if (!name) {
       if (raw_text_element_ == "style") {
-        if (auto checked = check_css_image_urls(tag, remote_); !checked) return fail(checked.error());
+        VANTRELL_TRY(check_css_image_urls(tag, remote_));
       }
       return std::string(tag);
     }
@@ -166,40 +165,33 @@ class ImageSourcePass {
       switch (role) {
         case AttributeRole::Primary: {
           if (primary_seen) return fail(refuse("图片标签含重复或冲突的来源属性，无法安全迁移。"));
-          auto classified = classify_image_source(attribute.value, remote_, !rich_edit_);
-          if (!classified) return fail(classified.error());
+          VANTRELL_ASSIGN_OR_RETURN(auto classified, classify_image_source(attribute.value, remote_, !rich_edit_));
           primary_seen = true;
-          if (!*classified) break;
-          auto resolved = resolve_(**classified);
-          if (!resolved) return fail(resolved.error());
-          std::string value = std::move(*resolved);
+          if (!classified) break;
+          VANTRELL_ASSIGN_OR_RETURN(auto resolved, resolve_(*classified));
+          std::string value = std::move(resolved);
           if (!rich_edit_) {
-            auto url = file_url_for_path(value);
-            if (!url) return fail(url.error());
-            value = std::move(*url);
+            VANTRELL_ASSIGN_OR_RETURN(auto url, file_url_for_path(value));
+            value = std::move(url);
           }
           replacements.push_back({attribute.written, "\"" + text::escape_xml_text(value) + "\""});
           break;
         }
         case AttributeRole::Secondary: {
-          auto classified = classify_image_source(attribute.value, remote_, !rich_edit_);
-          if (!classified) return fail(classified.error());
-          if (*classified) return fail(refuse("富文本含尚不支持的本地图片来源属性，已停止导入。"));
+          VANTRELL_ASSIGN_OR_RETURN(auto classified, classify_image_source(attribute.value, remote_, !rich_edit_));
+          if (classified) return fail(refuse("富文本含尚不支持的本地图片来源属性，已停止导入。"));
           break;
         }
         case AttributeRole::Style: {
-          auto decoded = decode_character_entities(attribute.value);
-          if (!decoded) return fail(decoded.error());
-          if (auto checked = check_css_image_urls(*decoded, remote_); !checked) return fail(checked.error());
+          VANTRELL_ASSIGN_OR_RETURN(auto decoded, decode_character_entities(attribute.value));
+          VANTRELL_TRY(check_css_image_urls(decoded, remote_));
           break;
         }
         case AttributeRole::Srcset: {
-          auto decoded = decode_character_entities(attribute.value);
-          if (!decoded) return fail(decoded.error());
-          for (const std::string& url : split_srcset_urls(*decoded)) {
-            auto classified = classify_image_source(url, remote_, !rich_edit_);
-            if (!classified) return fail(classified.error());
-            if (*classified) {
+          VANTRELL_ASSIGN_OR_RETURN(auto decoded, decode_character_entities(attribute.value));
+          for (const std::string& url : split_srcset_urls(decoded)) {
+            VANTRELL_ASSIGN_OR_RETURN(auto classified, classify_image_source(url, remote_, !rich_edit_));
+            if (classified) {
               return fail(refuse("本地图片 srcset 尚不支持迁移，请先在 C# 中转换为普通图片条目。"));
             }
           }
@@ -252,8 +244,7 @@ RichImageResolver store_image_resolver(platform::FileSystem& fs, const ResourceC
   return [&fs, &context](std::string_view path) -> Result<std::string> {
     auto resolved = resolve_resource_locator(context, path, ResourceLocatorBase::Absolute);
     if (!resolved) return resolved;
-    auto file = open_resource_file(fs, *resolved, context.selected_root);
-    if (!file) return fail(file.error());
+    VANTRELL_TRY(open_resource_file(fs, *resolved, context.selected_root));
     return resolved;  // the handle closes here: only the check was needed
   };
 }

@@ -18,23 +18,19 @@ Error refuse(std::string message) { return Error::other(std::move(message)); }
 
 // Item `key` as text, the empty text when not given.
 Result<std::string> item_text_or_empty(const json::Object& item, std::string_view key) {
-  auto value = read_document_text(item, key);
-  if (!value) return fail(value.error());
-  return value->value_or(std::string());
+  VANTRELL_ASSIGN_OR_RETURN(auto value, read_document_text(item, key));
+  return value.value_or(std::string());
 }
 
 // `Text`, `HtmlData`, `HtmlSourceUrl` of HTML and rich-text items; a missing
 // source address is taken from the CF_HTML header.
 Status read_html_content(const json::Object& item, ClipRecord& record) {
-  auto body = item_text_or_empty(item, "Text");
-  if (!body) return fail(body.error());
-  record.body_text = std::move(*body);
-  auto html = read_document_text(item, "HtmlData");
-  if (!html) return fail(html.error());
-  record.html_data = std::move(*html);
-  auto source_url = read_document_text(item, "HtmlSourceUrl");
-  if (!source_url) return fail(source_url.error());
-  record.html_source_url = std::move(*source_url);
+  VANTRELL_ASSIGN_OR_RETURN(auto body, item_text_or_empty(item, "Text"));
+  record.body_text = std::move(body);
+  VANTRELL_ASSIGN_OR_RETURN(auto html, read_document_text(item, "HtmlData"));
+  record.html_data = std::move(html);
+  VANTRELL_ASSIGN_OR_RETURN(auto source_url, read_document_text(item, "HtmlSourceUrl"));
+  record.html_source_url = std::move(source_url);
   if (record.html_data && (!record.html_source_url || record.html_source_url->empty())) {
     if (auto header_url = cf_html_source_url(*record.html_data)) record.html_source_url = std::move(*header_url);
   }
@@ -42,22 +38,18 @@ Status read_html_content(const json::Object& item, ClipRecord& record) {
 }
 
 Status read_image_content(const json::Object& item, ClipRecord& record) {
-  auto location = document_image_location(item);
-  if (!location) return fail(location.error());
-  if (!*location || text::is_blank(**location)) return fail(refuse("C# 图片条目缺少图片路径。"));
-  record.image_path = std::move(*location);
-  auto image_hash = read_document_text(item, "ImageHash");
-  if (!image_hash) return fail(image_hash.error());
-  auto image_md5 = read_document_text(item, "ImageMD5");
-  if (!image_md5) return fail(image_md5.error());
-  auto perceptual = read_document_text(item, "PerceptualHash");
-  if (!perceptual) return fail(perceptual.error());
-  if (*image_hash) {
-    record.content_hash = std::move(**image_hash);
-  } else if (*image_md5) {
-    record.content_hash = std::move(**image_md5);
+  VANTRELL_ASSIGN_OR_RETURN(auto location, document_image_location(item));
+  if (!location || text::is_blank(*location)) return fail(refuse("C# 图片条目缺少图片路径。"));
+  record.image_path = std::move(location);
+  VANTRELL_ASSIGN_OR_RETURN(auto image_hash, read_document_text(item, "ImageHash"));
+  VANTRELL_ASSIGN_OR_RETURN(auto image_md5, read_document_text(item, "ImageMD5"));
+  VANTRELL_ASSIGN_OR_RETURN(auto perceptual, read_document_text(item, "PerceptualHash"));
+  if (image_hash) {
+    record.content_hash = std::move(*image_hash);
+  } else if (image_md5) {
+    record.content_hash = std::move(*image_md5);
   }
-  record.perceptual_hash = perceptual->value_or(std::string());
+  record.perceptual_hash = perceptual.value_or(std::string());
   return {};
 }
 
@@ -66,12 +58,11 @@ Status read_action_content(const json::Object& item, ClipRecord& record) {
   if (action == nullptr) return fail(refuse("C# 动作条目缺少 ActionItem。"));
   if (!action->is_object()) return fail(document_not_object("ActionItem"));
   std::string action_json = json::json_to_vec(*action);
-  if (auto checked = parse_tovrask_action_data(action_json); !checked) return fail(checked.error());
+  VANTRELL_TRY(parse_tovrask_action_data(action_json));
   record.content_hash = content_hash_text(action_json);
   record.body_text = std::move(action_json);
-  auto parameter = item_text_or_empty(item, "ExecuteParam");
-  if (!parameter) return fail(parameter.error());
-  record.execute_param = std::move(*parameter);
+  VANTRELL_ASSIGN_OR_RETURN(auto parameter, item_text_or_empty(item, "ExecuteParam"));
+  record.execute_param = std::move(parameter);
   return {};
 }
 
@@ -84,43 +75,38 @@ Status read_content(const json::Object& item, bool data_has_title, ClipRecord& r
       const std::string_view key = record.kind == ClipKind::TextClipItem  ? "Text"
                                    : record.kind == ClipKind::CmdClipItem ? "Command"
                                                                           : "StepData";
-      auto body = item_text_or_empty(item, key);
-      if (!body) return fail(body.error());
-      record.content_hash = content_hash_text(*body);
-      record.body_text = std::move(*body);
+      VANTRELL_ASSIGN_OR_RETURN(auto body, item_text_or_empty(item, key));
+      record.content_hash = content_hash_text(body);
+      record.body_text = std::move(body);
       return {};
     }
     case ClipKind::HtmlClipItem:
-      if (auto read = read_html_content(item, record); !read) return read;
+      VANTRELL_TRY(read_html_content(item, record));
       record.content_hash = content_hash_text(*record.body_text);
       return {};
     case ClipKind::QQRichTextItem: {
-      if (auto read = read_html_content(item, record); !read) return read;
-      auto rich = read_document_text(item, "QQRichText");
-      if (!rich) return fail(rich.error());
-      record.qq_rich_text = std::move(*rich);
+      VANTRELL_TRY(read_html_content(item, record));
+      VANTRELL_ASSIGN_OR_RETURN(auto rich, read_document_text(item, "QQRichText"));
+      record.qq_rich_text = std::move(rich);
       record.content_hash = content_hash_text("qq:" + record.qq_rich_text.value_or(std::string()));
       return {};
     }
     case ClipKind::ImageClipItem:
       return read_image_content(item, record);
     case ClipKind::FileClipItem: {
-      auto files = read_document_text_list(item, "FileList");
-      if (!files) return fail(files.error());
-      record.file_paths = std::move(*files);
+      VANTRELL_ASSIGN_OR_RETURN(auto files, read_document_text_list(item, "FileList"));
+      record.file_paths = std::move(files);
       record.content_hash = content_hash_files(record.file_paths);
       return {};
     }
     case ClipKind::LinkClipItem: {
-      auto url = item_text_or_empty(item, "Url");
-      if (!url) return fail(url.error());
+      VANTRELL_ASSIGN_OR_RETURN(auto url, item_text_or_empty(item, "Url"));
       if (!data_has_title) {
-        auto title = read_document_text(item, "Title");
-        if (!title) return fail(title.error());
-        record.title = std::move(*title);
+        VANTRELL_ASSIGN_OR_RETURN(auto title, read_document_text(item, "Title"));
+        record.title = std::move(title);
       }
-      record.content_hash = content_hash_text(*url);
-      record.body_text = std::move(*url);
+      record.content_hash = content_hash_text(url);
+      record.body_text = std::move(url);
       return {};
     }
     case ClipKind::ActionClipItem:
@@ -158,9 +144,8 @@ Result<std::optional<std::string>> document_image_location(const json::Object& i
   if (source != nullptr && !source->is_null()) {
     const json::Object* object = source->as_object();
     if (object == nullptr) return fail(document_not_object("RSource"));
-    auto in_image_folder = read_document_bool(*object, "IsInImageDir");
-    if (!in_image_folder) return fail(in_image_folder.error());
-    return read_document_text(*object, in_image_folder->value_or(false) ? "RPath" : "APath");
+    VANTRELL_ASSIGN_OR_RETURN(auto in_image_folder, read_document_bool(*object, "IsInImageDir"));
+    return read_document_text(*object, in_image_folder.value_or(false) ? "RPath" : "APath");
   }
   return read_document_text(item, "ImageSource");
 }
@@ -179,11 +164,10 @@ Result<ClipRecord> read_clip_document(std::string_view row_id, const json::Value
   const json::Object* document = data.as_object();
   if (document == nullptr) return fail(refuse("C# Data 必须是对象。"));
   if (text::is_blank(row_id)) return fail(refuse("C# 条目 ID 为空。"));
-  auto document_id = read_document_text(*document, "Id");
-  if (!document_id) return fail(document_id.error());
-  if (!*document_id) return fail(refuse("C# Data 缺少 Id。"));
-  if (**document_id != row_id) {
-    return fail(refuse("C# 条目 ID 与数据库行不一致：" + std::string(row_id) + " / " + **document_id + "。"));
+  VANTRELL_ASSIGN_OR_RETURN(auto document_id, read_document_text(*document, "Id"));
+  if (!document_id) return fail(refuse("C# Data 缺少 Id。"));
+  if (*document_id != row_id) {
+    return fail(refuse("C# 条目 ID 与数据库行不一致：" + std::string(row_id) + " / " + *document_id + "。"));
   }
 
   const json::Value* item_value = find_document_key(*document, "Item");
@@ -193,77 +177,62 @@ Result<ClipRecord> read_clip_document(std::string_view row_id, const json::Value
 
   ClipRecord record;
   record.id = std::string(row_id);
-  auto kind = read_document_kind(*item);
-  if (!kind) return fail(kind.error());
-  record.kind = *kind;
+  VANTRELL_ASSIGN_OR_RETURN(auto kind, read_document_kind(*item));
+  record.kind = kind;
 
-  auto title = read_document_text(*document, "Title");
-  if (!title) return fail(title.error());
-  auto description = read_document_text(*document, "Description");
-  if (!description) return fail(description.error());
-  auto source_process = read_document_text(*document, "SourceProcessName");
-  if (!source_process) return fail(source_process.error());
-  auto is_top = read_document_bool(*document, "IsTop");
-  if (!is_top) return fail(is_top.error());
-  auto sub_index = read_document_int32(*document, "SubIndex");
-  if (!sub_index) return fail(sub_index.error());
-  const bool data_has_title = title->has_value();
-  record.title = std::move(*title);
-  record.description = description->value_or(std::string());
-  record.source_process_name = source_process->value_or(std::string());
-  record.is_top = is_top->value_or(false);
-  record.sub_index = sub_index->value_or(0);
+  VANTRELL_ASSIGN_OR_RETURN(auto title, read_document_text(*document, "Title"));
+  VANTRELL_ASSIGN_OR_RETURN(auto description, read_document_text(*document, "Description"));
+  VANTRELL_ASSIGN_OR_RETURN(auto source_process, read_document_text(*document, "SourceProcessName"));
+  VANTRELL_ASSIGN_OR_RETURN(auto is_top, read_document_bool(*document, "IsTop"));
+  VANTRELL_ASSIGN_OR_RETURN(auto sub_index, read_document_int32(*document, "SubIndex"));
+  const bool data_has_title = title.has_value();
+  record.title = std::move(title);
+  record.description = description.value_or(std::string());
+  record.source_process_name = source_process.value_or(std::string());
+  record.is_top = is_top.value_or(false);
+  record.sub_index = sub_index.value_or(0);
 
   const json::Value* create_time = find_document_key(*document, "CreateTime");
   if (create_time == nullptr) return fail(refuse("C# Data 缺少 CreateTime。"));
-  auto created = parse_document_time(*create_time, zone);
-  if (!created) return fail(created.error());
-  record.create_time = *created;
-  record.update_time = *created;
+  VANTRELL_ASSIGN_OR_RETURN(auto created, parse_document_time(*create_time, zone));
+  record.create_time = created;
+  record.update_time = created;
   const json::Value* update_time = find_document_key(*document, "UpdateTime");
   if (update_time != nullptr && !update_time->is_null()) {
-    auto updated = parse_document_time(*update_time, zone);
-    if (!updated) return fail(updated.error());
-    record.update_time = *updated;
+    VANTRELL_ASSIGN_OR_RETURN(auto updated, parse_document_time(*update_time, zone));
+    record.update_time = updated;
   }
 
-  if (auto content = read_content(*item, data_has_title, record); !content) return fail(content.error());
+  VANTRELL_TRY(read_content(*item, data_has_title, record));
   return record;
 }
 
 Result<FavorRecord> read_favor_document_strict(std::string_view row_id, const json::Value& data,
                                                const DocumentTimeZone& zone) {
-  auto record = read_clip_document(row_id, data, zone);
-  if (!record) return fail(record.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto record, read_clip_document(row_id, data, zone));
   const json::Object& document = *data.as_object();
   const json::Object& item = *find_document_key(document, "Item")->as_object();
 
-  auto parent_id = read_document_text(document, "ParentId");
-  if (!parent_id) return fail(parent_id.error());
-  FavorRecord favorite = favorite_from_record(*record);
-  if (*parent_id && !(*parent_id)->empty()) favorite.parent_id = std::move(*parent_id);
+  VANTRELL_ASSIGN_OR_RETURN(auto parent_id, read_document_text(document, "ParentId"));
+  FavorRecord favorite = favorite_from_record(record);
+  if (parent_id && !parent_id->empty()) favorite.parent_id = std::move(parent_id);
 
-  auto name = read_document_text(document, "Title");
-  if (!name) return fail(name.error());
-  favorite.name = *name ? std::move(**name) : record_preview_text(*record);
-  auto children = read_document_text_list(document, "Children");
-  if (!children) return fail(children.error());
-  if (!favorite.is_folder && !children->empty()) {
+  VANTRELL_ASSIGN_OR_RETURN(auto name, read_document_text(document, "Title"));
+  favorite.name = name ? std::move(*name) : record_preview_text(record);
+  VANTRELL_ASSIGN_OR_RETURN(auto children, read_document_text_list(document, "Children"));
+  if (!favorite.is_folder && !children.empty()) {
     return fail(refuse("C# 非收藏夹条目包含 Children：" + std::string(row_id) + "。"));
   }
-  favorite.children = std::move(*children);
+  favorite.children = std::move(children);
 
-  auto source_clip_id = read_document_text(document, "SourceClipId");
-  if (!source_clip_id) return fail(source_clip_id.error());
-  favorite.source_clip_id = std::move(*source_clip_id);
-  auto icon = read_document_text(document, "Icon");
-  if (!icon) return fail(icon.error());
-  if (*icon && !(*icon)->empty()) {
-    favorite.icon = std::move(**icon);
+  VANTRELL_ASSIGN_OR_RETURN(auto source_clip_id, read_document_text(document, "SourceClipId"));
+  favorite.source_clip_id = std::move(source_clip_id);
+  VANTRELL_ASSIGN_OR_RETURN(auto icon, read_document_text(document, "Icon"));
+  if (icon && !icon->empty()) {
+    favorite.icon = std::move(*icon);
   } else if (favorite.kind == ClipKind::LinkClipItem) {
-    auto link_icon = read_document_text(item, "Icon");
-    if (!link_icon) return fail(link_icon.error());
-    favorite.icon = link_icon->value_or(std::string());
+    VANTRELL_ASSIGN_OR_RETURN(auto link_icon, read_document_text(item, "Icon"));
+    favorite.icon = link_icon.value_or(std::string());
   }
   return favorite;
 }
@@ -275,9 +244,8 @@ Result<FavorRecord> read_favor_document(std::string_view row_id, const json::Val
   // Stray child ids on an item that is not a folder: read it without them.
   const json::Object* document = data.as_object();
   if (document == nullptr || !has_text_children(*document)) return strict;
-  auto record = read_clip_document(row_id, data, zone);
-  if (!record) return fail(record.error());
-  if (record->kind == ClipKind::FavoriteClipItem) return strict;
+  VANTRELL_ASSIGN_OR_RETURN(auto record, read_clip_document(row_id, data, zone));
+  if (record.kind == ClipKind::FavoriteClipItem) return strict;
   json::Value without_children = data;
   set_key_keeping_spelling(*without_children.as_object(), "Children", json::Value(json::Array{}));
   return read_favor_document_strict(row_id, without_children, zone);
@@ -302,9 +270,8 @@ Result<UsageDocument> read_usage_document(std::string_view row_id, const json::V
   const std::string* last_use_text = last_use_value->as_string();
   const bool never_used = last_use_text != nullptr && last_use_text->starts_with("0001-01-01T00:00:00");
   if (!never_used) {
-    auto last_use = parse_document_time(*last_use_value, zone);
-    if (!last_use) return fail(last_use.error());
-    usage.last_use = *last_use;
+    VANTRELL_ASSIGN_OR_RETURN(auto last_use, parse_document_time(*last_use_value, zone));
+    usage.last_use = last_use;
   }
   if (usage.usage_count > 0 && !usage.last_use) return fail(refuse("使用统计有次数但没有有效时间。"));
   return usage;

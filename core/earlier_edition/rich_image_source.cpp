@@ -117,9 +117,8 @@ std::vector<std::string> split_srcset_urls(std::string_view srcset) {
 
 Status check_css_image_urls(std::string_view css, bool remote_source) {
   for (std::string_view url : rich_markup::css_urls(css)) {
-    auto classified = classify_image_source(url, remote_source, true);
-    if (!classified) return fail(classified.error());
-    if (*classified) return fail(refuse("本地 CSS 图片 url() 尚不支持迁移，请先在 C# 中转换为普通图片条目。"));
+    VANTRELL_ASSIGN_OR_RETURN(auto classified, classify_image_source(url, remote_source, true));
+    if (classified) return fail(refuse("本地 CSS 图片 url() 尚不支持迁移，请先在 C# 中转换为普通图片条目。"));
   }
   return {};
 }

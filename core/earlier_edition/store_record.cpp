@@ -101,10 +101,9 @@ Result<std::optional<json::Value>> record_text(const json::Object& record, Field
 }
 
 Result<std::string> record_text_or_empty(const json::Object& record, FieldNames names) {
-  auto value = record_text(record, names);
-  if (!value) return fail(value.error());
-  if (!*value || (*value)->is_null()) return std::string();
-  return *(*value)->as_string();
+  VANTRELL_ASSIGN_OR_RETURN(auto value, record_text(record, names));
+  if (!value || value->is_null()) return std::string();
+  return *value->as_string();
 }
 
 Result<std::optional<bool>> record_flag(const json::Object& record, FieldNames names) {
@@ -162,9 +161,8 @@ Result<std::optional<RecordTime>> record_time(const json::Object& record, FieldN
     if (!document_time_in_range(instant)) return fail(Error::other("日期超出支持范围。"));
     return RecordTime{instant, true};
   }
-  auto instant = parse_document_time(*value, zone);
-  if (!instant) return fail(instant.error());
-  return RecordTime{*instant, false};
+  VANTRELL_ASSIGN_OR_RETURN(auto instant, parse_document_time(*value, zone));
+  return RecordTime{instant, false};
 }
 
 }  // namespace vantrell

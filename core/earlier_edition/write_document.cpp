@@ -43,29 +43,26 @@ bool is_absolute_windows_like(std::string_view path) {
 // A record text copied into the document: a text as text, null as null; an
 // absent field leaves the document's member alone.
 Status copy_record_text(json::Object& target, std::string_view key, const json::Object& record, FieldNames names) {
-  auto value = record_text(record, names);
-  if (!value) return fail(value.error());
-  if (*value) set_key_keeping_spelling(target, key, std::move(**value));
+  VANTRELL_ASSIGN_OR_RETURN(auto value, record_text(record, names));
+  if (value) set_key_keeping_spelling(target, key, std::move(*value));
   return {};
 }
 
 Status write_document_time(json::Object& document, std::string_view key, const json::Object& record,
                            FieldNames names, bool required, const DocumentTimeZone& zone) {
-  auto time = record_time(record, names, zone);
-  if (!time) return fail(time.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto time, record_time(record, names, zone));
   const json::Value* existing = find_document_key(document, key);
-  if (!*time) {
+  if (!time) {
     if (required && existing == nullptr) return fail(refuse("Korv 条目缺少 " + std::string(key) + "。"));
     return {};
   }
   if (existing != nullptr) {
     if (auto stored = parse_document_time(*existing, zone)) {
-      const bool same = (*time)->from_millis ? stored->unix_ms() == (*time)->instant.unix_ms()
-                                             : *stored == (*time)->instant;
+      const bool same = time->from_millis ? stored->unix_ms() == time->instant.unix_ms() : *stored == time->instant;
       if (same) return {};
     }
   }
-  set_key_keeping_spelling(document, key, json::Value(format_document_time((*time)->instant)));
+  set_key_keeping_spelling(document, key, json::Value(format_document_time(time->instant)));
   return {};
 }
 
@@ -89,10 +86,9 @@ std::optional<std::string> item_image_path(const json::Object& item) {
 }
 
 Status write_image(json::Object& item, const json::Object& record) {
-  auto new_path = record_text(record, {"imagePath", "image_path"});
-  if (!new_path) return fail(new_path.error());
-  if (!*new_path || (*new_path)->is_null()) return fail(refuse("图片条目缺少路径。"));
-  const std::string path = *(*new_path)->as_string();
+  VANTRELL_ASSIGN_OR_RETURN(auto new_path, record_text(record, {"imagePath", "image_path"}));
+  if (!new_path || new_path->is_null()) return fail(refuse("图片条目缺少路径。"));
+  const std::string path = *new_path->as_string();
   const std::optional<std::string> old_path = item_image_path(item);
   const bool changed = old_path && *old_path != path;
 
@@ -105,18 +101,16 @@ Status write_image(json::Object& item, const json::Object& record) {
     set_key_keeping_spelling(location, absolute ? "APath" : "RPath", json::Value(path));
   }
 
-  auto content_hash = record_text(record, {"contentHash", "content_hash"});
-  if (!content_hash) return fail(content_hash.error());
-  if (*content_hash || changed) {
+  VANTRELL_ASSIGN_OR_RETURN(auto content_hash, record_text(record, {"contentHash", "content_hash"}));
+  if (content_hash || changed) {
     std::string hash;
-    if (*content_hash && (*content_hash)->is_string()) hash = *(*content_hash)->as_string();
+    if (content_hash && content_hash->is_string()) hash = *content_hash->as_string();
     set_key_keeping_spelling(item, "ImageHash", json::Value(hash));
     if (has_document_key(item, "ImageMD5")) set_key_keeping_spelling(item, "ImageMD5", json::Value(hash));
   }
-  auto perceptual = record_text(record, {"perceptualHash", "perceptual_hash"});
-  if (!perceptual) return fail(perceptual.error());
-  if (*perceptual) {
-    set_key_keeping_spelling(item, "PerceptualHash", std::move(**perceptual));
+  VANTRELL_ASSIGN_OR_RETURN(auto perceptual, record_text(record, {"perceptualHash", "perceptual_hash"}));
+  if (perceptual) {
+    set_key_keeping_spelling(item, "PerceptualHash", std::move(*perceptual));
   } else if (changed) {
     set_key_keeping_spelling(item, "PerceptualHash", json::Value(std::string()));
   }
@@ -124,13 +118,12 @@ Status write_image(json::Object& item, const json::Object& record) {
 }
 
 Status write_action(json::Object& item, const json::Object& record) {
-  auto body = record_text(record, {"bodyText", "body_text"});
-  if (!body) return fail(body.error());
-  if (*body && (*body)->is_null()) return fail(refuse("动作条目缺少 ActionItem。"));
-  const std::string action_json = *body ? *(*body)->as_string() : std::string();
+  VANTRELL_ASSIGN_OR_RETURN(auto body, record_text(record, {"bodyText", "body_text"}));
+  if (body && body->is_null()) return fail(refuse("动作条目缺少 ActionItem。"));
+  const std::string action_json = body ? *body->as_string() : std::string();
   auto parsed = json::json_from_slice(action_json);
   if (!parsed) return fail(refuse("动作 JSON 无效：" + parsed.error().message));
-  if (auto checked = parse_tovrask_action_data(action_json); !checked) return fail(checked.error());
+  VANTRELL_TRY(parse_tovrask_action_data(action_json));
   const json::Object* action = parsed->as_object();
   if (action == nullptr) return fail(refuse("ActionItem 必须是对象。"));
 
@@ -150,49 +143,41 @@ Status write_content(json::Object& item, ClipKind kind, DocumentForm form, const
     case ClipKind::TextClipItem:
     case ClipKind::HtmlClipItem:
     case ClipKind::QQRichTextItem: {
-      auto body = body_text();
-      if (!body) return fail(body.error());
-      set_key_keeping_spelling(item, "Text", json::Value(std::move(*body)));
+      VANTRELL_ASSIGN_OR_RETURN(auto body, body_text());
+      set_key_keeping_spelling(item, "Text", json::Value(std::move(body)));
       if (kind == ClipKind::TextClipItem) return {};
-      if (auto copied = copy_record_text(item, "HtmlData", record, {"htmlData", "html_data"}); !copied) return copied;
-      if (auto copied = copy_record_text(item, "HtmlSourceUrl", record, {"htmlSourceUrl", "html_source_url"});
-          !copied) {
-        return copied;
-      }
+      VANTRELL_TRY(copy_record_text(item, "HtmlData", record, {"htmlData", "html_data"}));
+      VANTRELL_TRY(copy_record_text(item, "HtmlSourceUrl", record, {"htmlSourceUrl", "html_source_url"}));
       if (kind == ClipKind::HtmlClipItem) return {};
       return copy_record_text(item, "QQRichText", record, {"qqRichText", "qq_rich_text"});
     }
     case ClipKind::ImageClipItem:
       return write_image(item, record);
     case ClipKind::FileClipItem: {
-      auto files = record_text_list(record, {"filePaths", "file_paths"});
-      if (!files) return fail(files.error());
-      json::Array list(files->begin(), files->end());
+      VANTRELL_ASSIGN_OR_RETURN(auto files, record_text_list(record, {"filePaths", "file_paths"}));
+      json::Array list(files.begin(), files.end());
       set_key_keeping_spelling(item, "FileList", json::Value(std::move(list)));
       return {};
     }
     case ClipKind::LinkClipItem: {
-      auto body = body_text();
-      if (!body) return fail(body.error());
-      set_key_keeping_spelling(item, "Url", json::Value(std::move(*body)));
+      VANTRELL_ASSIGN_OR_RETURN(auto body, body_text());
+      set_key_keeping_spelling(item, "Url", json::Value(std::move(body)));
       if (has_document_key(item, "Title")) return {};
       if (form == DocumentForm::Favorite) return copy_record_text(item, "Title", record, {"name", "title"});
       return copy_record_text(item, "Title", record, {"title"});
     }
     case ClipKind::CmdClipItem: {
-      auto body = body_text();
-      if (!body) return fail(body.error());
-      set_key_keeping_spelling(item, "Command", json::Value(std::move(*body)));
+      VANTRELL_ASSIGN_OR_RETURN(auto body, body_text());
+      set_key_keeping_spelling(item, "Command", json::Value(std::move(body)));
       return {};
     }
     case ClipKind::StepClipItem: {
-      auto body = body_text();
-      if (!body) return fail(body.error());
+      VANTRELL_ASSIGN_OR_RETURN(auto body, body_text());
       const json::Value* steps = find_document_key(item, "StepData");
-      if (steps == nullptr || steps->as_string() == nullptr || *steps->as_string() != *body) {
-        set_key_keeping_spelling(item, "StepSummary", json::Value(action_steps_preview_text(*body)));
+      if (steps == nullptr || steps->as_string() == nullptr || *steps->as_string() != body) {
+        set_key_keeping_spelling(item, "StepSummary", json::Value(action_steps_preview_text(body)));
       }
-      set_key_keeping_spelling(item, "StepData", json::Value(std::move(*body)));
+      set_key_keeping_spelling(item, "StepData", json::Value(std::move(body)));
       return {};
     }
     case ClipKind::ActionClipItem:
@@ -208,18 +193,16 @@ Status write_content(json::Object& item, ClipKind kind, DocumentForm form, const
 // ignores them); a former folder loses them.
 Status write_children(json::Object& document, bool is_folder, const json::Object& record, const std::string& id,
                       const json::Value* stored, const DocumentTimeZone& zone) {
-  auto children = record_text_list(record, {"children"});
-  if (!children) return fail(children.error());
-  if (!is_folder && !children->empty()) return fail(refuse("非收藏夹条目不能包含子项。"));
+  VANTRELL_ASSIGN_OR_RETURN(auto children, record_text_list(record, {"children"}));
+  if (!is_folder && !children.empty()) return fail(refuse("非收藏夹条目不能包含子项。"));
   const json::Object* stored_object = stored != nullptr ? stored->as_object() : nullptr;
   if (!is_folder && stored_object != nullptr && has_text_children(*stored_object)) {
-    auto stored_record = read_clip_document(id, *stored, zone);
-    if (!stored_record) return fail(stored_record.error());
-    if (stored_record->kind != ClipKind::FavoriteClipItem) return {};
+    VANTRELL_ASSIGN_OR_RETURN(auto stored_record, read_clip_document(id, *stored, zone));
+    if (stored_record.kind != ClipKind::FavoriteClipItem) return {};
     set_key_keeping_spelling(document, "Children", json::Value(json::Array{}));
     return {};
   }
-  json::Array list(children->begin(), children->end());
+  json::Array list(children.begin(), children.end());
   set_key_keeping_spelling(document, "Children", json::Value(std::move(list)));
   return {};
 }
@@ -246,13 +229,11 @@ Result<json::Object> base_document_object(const json::Value* stored, std::string
 
 Result<json::Object> write_document(std::string_view table, const json::Value& record_value,
                                     const json::Value* stored, const DocumentTimeZone& zone) {
-  auto form = form_of_table(table);
-  if (!form) return fail(form.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto form, form_of_table(table));
   const json::Object* record_object = record_value.as_object();
   if (record_object == nullptr) return fail(refuse("Korv 记录必须是对象。"));
-  auto working = build_working_record(*record_object);
-  if (!working) return fail(working.error());
-  const json::Object& record = *working;
+  VANTRELL_ASSIGN_OR_RETURN(auto working, build_working_record(*record_object));
+  const json::Object& record = working;
   auto document = base_document_object(stored, "Data");
   if (!document) return fail(document.error());
 
@@ -273,10 +254,9 @@ Result<json::Object> write_document(std::string_view table, const json::Value& r
   const std::string kind_text = *kind_value->as_string();
   auto kind = record_kind_of_text(kind_text);
   if (!kind) return fail(kind.error());
-  if (*form == DocumentForm::Favorite) {
-    auto is_folder = record_flag(record, {"isFolder", "is_folder"});
-    if (!is_folder) return fail(is_folder.error());
-    if (is_folder->value_or(false)) kind = ClipKind::FavoriteClipItem;
+  if (form == DocumentForm::Favorite) {
+    VANTRELL_ASSIGN_OR_RETURN(auto is_folder, record_flag(record, {"isFolder", "is_folder"}));
+    if (is_folder.value_or(false)) kind = ClipKind::FavoriteClipItem;
   }
 
   json::Object item;
@@ -288,64 +268,40 @@ Result<json::Object> write_document(std::string_view table, const json::Value& r
   write_item_marker(item, *kind, kind_text);
   set_key_keeping_spelling(*document, "Id", json::Value(id));
 
-  if (auto written = write_document_time(*document, "CreateTime", record, {"createTime", "create_time"}, true, zone);
-      !written) {
-    return fail(written.error());
-  }
-  if (auto written =
-          write_document_time(*document, "UpdateTime", record, {"updateTime", "update_time"}, false, zone);
-      !written) {
-    return fail(written.error());
-  }
+  VANTRELL_TRY(write_document_time(*document, "CreateTime", record, {"createTime", "create_time"}, true, zone));
+  VANTRELL_TRY(write_document_time(*document, "UpdateTime", record, {"updateTime", "update_time"}, false, zone));
   if (!has_document_key(*document, "UpdateTime")) {
     document->push_back("UpdateTime", *find_document_key(*document, "CreateTime"));
   }
 
-  if (auto copied = copy_record_text(*document, "SourceProcessName", record,
-                                     {"sourceProcessName", "source_process_name", "source_process"});
-      !copied) {
-    return fail(copied.error());
-  }
-  if (auto copied = copy_record_text(*document, "Description", record, {"description"}); !copied) {
-    return fail(copied.error());
-  }
-  if (auto copied = copy_record_text(*document, "Icon", record, {"icon"}); !copied) return fail(copied.error());
-  auto sub_index = record_int32(record, {"subIndex", "sub_index"});
-  if (!sub_index) return fail(sub_index.error());
-  if (*sub_index) set_key_keeping_spelling(*document, "SubIndex", json::Value(**sub_index));
+  VANTRELL_TRY(copy_record_text(*document, "SourceProcessName", record,
+                                {"sourceProcessName", "source_process_name", "source_process"}));
+  VANTRELL_TRY(copy_record_text(*document, "Description", record, {"description"}));
+  VANTRELL_TRY(copy_record_text(*document, "Icon", record, {"icon"}));
+  VANTRELL_ASSIGN_OR_RETURN(auto sub_index, record_int32(record, {"subIndex", "sub_index"}));
+  if (sub_index) set_key_keeping_spelling(*document, "SubIndex", json::Value(*sub_index));
 
-  if (*form == DocumentForm::Favorite) {
-    if (auto copied = copy_record_text(*document, "Title", record, {"name", "title"}); !copied) {
-      return fail(copied.error());
-    }
-    if (auto copied = copy_record_text(*document, "ParentId", record, {"parentId", "parent_id"}); !copied) {
-      return fail(copied.error());
-    }
-    if (auto copied = copy_record_text(*document, "SourceClipId", record, {"sourceClipId", "source_clip_id"});
-        !copied) {
-      return fail(copied.error());
-    }
-    if (auto written = write_children(*document, *kind == ClipKind::FavoriteClipItem, record, id, stored, zone);
-        !written) {
-      return fail(written.error());
-    }
+  if (form == DocumentForm::Favorite) {
+    VANTRELL_TRY(copy_record_text(*document, "Title", record, {"name", "title"}));
+    VANTRELL_TRY(copy_record_text(*document, "ParentId", record, {"parentId", "parent_id"}));
+    VANTRELL_TRY(copy_record_text(*document, "SourceClipId", record, {"sourceClipId", "source_clip_id"}));
+    VANTRELL_TRY(write_children(*document, *kind == ClipKind::FavoriteClipItem, record, id, stored, zone));
   } else {
-    if (auto copied = copy_record_text(*document, "Title", record, {"title"}); !copied) return fail(copied.error());
-    auto is_top = record_flag(record, {"isTop", "is_top"});
-    if (!is_top) return fail(is_top.error());
-    if (*is_top) set_key_keeping_spelling(*document, "IsTop", json::Value(**is_top));
+    VANTRELL_TRY(copy_record_text(*document, "Title", record, {"title"}));
+    VANTRELL_ASSIGN_OR_RETURN(auto is_top, record_flag(record, {"isTop", "is_top"}));
+    if (is_top) set_key_keeping_spelling(*document, "IsTop", json::Value(*is_top));
   }
 
-  if (auto written = write_content(item, *kind, *form, record); !written) return fail(written.error());
+  VANTRELL_TRY(write_content(item, *kind, form, record));
   set_key_keeping_spelling(*document, "Item", json::Value(std::move(item)));
 
   // The earlier edition must be able to read what is stored; so must this
   // program.
   const json::Value written_document(*document);
-  if (*form == DocumentForm::Favorite) {
-    if (auto check = read_favor_document(id, written_document, zone); !check) return fail(check.error());
+  if (form == DocumentForm::Favorite) {
+    VANTRELL_TRY(read_favor_document(id, written_document, zone));
   } else {
-    if (auto check = read_clip_document(id, written_document, zone); !check) return fail(check.error());
+    VANTRELL_TRY(read_clip_document(id, written_document, zone));
   }
   return document;
 }

@@ -75,9 +75,8 @@ Status RestartReplacementGate::launch(const RestartHandoffIo& io, bool through_d
   if (!exe) return fail(Error::other(exe.error().text()));
   std::vector<std::string> arguments = forwarded_arguments(io.arguments);
   const std::uint32_t own_pid = io.processes.current_process_id();
-  auto created = process_creation_time(io.processes, own_pid);
-  if (!created) return fail(created.error());
-  arguments.push_back(std::string(kRestartParentPrefix) + std::to_string(own_pid) + ":" + std::to_string(*created));
+  VANTRELL_ASSIGN_OR_RETURN(auto created, process_creation_time(io.processes, own_pid));
+  arguments.push_back(std::string(kRestartParentPrefix) + std::to_string(own_pid) + ":" + std::to_string(created));
 
   if (through_desktop_shell) {
     append_restart_environment_marker(arguments, io.environment, io.fs.current_directory());
@@ -106,8 +105,7 @@ bool RestartReplacementGate::replacement_launched() const {
 }
 
 Status wait_for_restart_parent(const RestartHandoffIo& io) {
-  auto applied = apply_restart_environment(io.environment, io.arguments);
-  if (!applied) return fail(applied.error());
+  VANTRELL_TRY(apply_restart_environment(io.environment, io.arguments));
 
   std::optional<RestartParent> parent;
   for (std::size_t i = 1; i < io.arguments.size(); ++i) {

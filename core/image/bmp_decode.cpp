@@ -205,23 +205,20 @@ void decode_row(const BmpLayout& layout, const std::uint8_t* row, std::uint8_t* 
 
 Result<RgbaImage> decode_bmp(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
   try {
-    auto layout = read_header(bytes);
-    if (!layout) return fail(layout.error());
-    if (auto checked = check_decode_size(ImageFormat::Bmp, layout->width, layout->height, limits); !checked) {
-      return fail(checked.error());
-    }
-    const std::uint64_t stride = (layout->width * layout->bits + 31) / 32 * 4;
-    const std::uint64_t available = bytes.size() - layout->pixel_offset;
-    if (layout->height != 0 && stride > available / layout->height) return fail(bmp_error("pixel data is truncated"));
+    VANTRELL_ASSIGN_OR_RETURN(auto layout, read_header(bytes));
+    VANTRELL_TRY(check_decode_size(ImageFormat::Bmp, layout.width, layout.height, limits));
+    const std::uint64_t stride = (layout.width * layout.bits + 31) / 32 * 4;
+    const std::uint64_t available = bytes.size() - layout.pixel_offset;
+    if (layout.height != 0 && stride > available / layout.height) return fail(bmp_error("pixel data is truncated"));
 
-    auto image = allocate_rgba(ImageFormat::Bmp, static_cast<std::uint32_t>(layout->width),
-                               static_cast<std::uint32_t>(layout->height));
+    auto image = allocate_rgba(ImageFormat::Bmp, static_cast<std::uint32_t>(layout.width),
+                               static_cast<std::uint32_t>(layout.height));
     if (!image) return image;
     if (image->empty()) return image;
-    for (std::uint64_t y = 0; y < layout->height; ++y) {
-      const std::uint64_t stored = layout->top_down ? y : layout->height - 1 - y;
-      const std::uint8_t* row = bytes.data() + layout->pixel_offset + stored * stride;
-      decode_row(*layout, row, image->pixel(0, static_cast<std::uint32_t>(y)));
+    for (std::uint64_t y = 0; y < layout.height; ++y) {
+      const std::uint64_t stored = layout.top_down ? y : layout.height - 1 - y;
+      const std::uint8_t* row = bytes.data() + layout.pixel_offset + stored * stride;
+      decode_row(layout, row, image->pixel(0, static_cast<std::uint32_t>(y)));
     }
     return image;
   } catch (const std::bad_alloc&) {

@@ -90,12 +90,12 @@ Status draw_first_frame(GifFileType* gif, int transparent_index, RgbaImage& canv
     constexpr int kStep[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass) {
       for (int row = kStart[pass]; row < frame.Height; row += kStep[pass]) {
-        if (auto status = read_row(row); !status) return status;
+        VANTRELL_TRY(read_row(row));
       }
     }
   } else {
     for (int row = 0; row < frame.Height; ++row) {
-      if (auto status = read_row(row); !status) return status;
+      VANTRELL_TRY(read_row(row));
     }
   }
   return {};
@@ -117,7 +117,7 @@ Result<RgbaImage> decode_gif(std::span<const std::uint8_t> bytes, const DecodeLi
       if (DGifGetRecordType(gif, &type) == GIF_ERROR) return fail(gif_error(gif->Error));
       if (type == TERMINATE_RECORD_TYPE) return fail(decode_error(ImageFormat::Gif, "no image in the file"));
       if (type == EXTENSION_RECORD_TYPE) {
-        if (auto status = read_extension(gif, transparent_index); !status) return fail(status.error());
+        VANTRELL_TRY(read_extension(gif, transparent_index));
         continue;
       }
       if (type != IMAGE_DESC_RECORD_TYPE) continue;
@@ -126,12 +126,10 @@ Result<RgbaImage> decode_gif(std::span<const std::uint8_t> bytes, const DecodeLi
       const std::uint64_t width = gif->SWidth > 0 ? static_cast<std::uint64_t>(gif->SWidth) : 0;
       const std::uint64_t height = gif->SHeight > 0 ? static_cast<std::uint64_t>(gif->SHeight) : 0;
       const std::uint64_t line_bytes = gif->Image.Width > 0 ? static_cast<std::uint64_t>(gif->Image.Width) : 0;
-      if (auto checked = check_decode_size(ImageFormat::Gif, width, height, limits, line_bytes); !checked) {
-        return fail(checked.error());
-      }
+      VANTRELL_TRY(check_decode_size(ImageFormat::Gif, width, height, limits, line_bytes));
       auto canvas = allocate_rgba(ImageFormat::Gif, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
       if (!canvas) return canvas;
-      if (auto status = draw_first_frame(gif, transparent_index, *canvas); !status) return fail(status.error());
+      VANTRELL_TRY(draw_first_frame(gif, transparent_index, *canvas));
       return canvas;
     }
   } catch (const std::bad_alloc&) {

@@ -124,7 +124,7 @@ Result<RgbaImage> decode_tiff(std::span<const std::uint8_t> bytes, const DecodeL
     if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1) {
       return fail(tiff_error(input, "missing image dimensions"));
     }
-    if (auto checked = check_decode_size(ImageFormat::Tiff, width, height, limits); !checked) return fail(checked.error());
+    VANTRELL_TRY(check_decode_size(ImageFormat::Tiff, width, height, limits));
     char reason[1024] = {};
     if (TIFFRGBAImageOK(tiff, reason) != 1) return fail(decode_error(ImageFormat::Tiff, reason));
 

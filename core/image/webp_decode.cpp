@@ -37,9 +37,7 @@ Result<RgbaImage> decode_first_frame(std::span<const std::uint8_t> bytes, const 
                                      const DecodeLimits& limits) {
   const std::uint64_t width = static_cast<std::uint64_t>(features.width);
   const std::uint64_t height = static_cast<std::uint64_t>(features.height);
-  if (auto checked = check_decode_size(ImageFormat::WebP, width, height, limits, width * height * 8); !checked) {
-    return fail(checked.error());
-  }
+  VANTRELL_TRY(check_decode_size(ImageFormat::WebP, width, height, limits, width * height * 8));
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return fail(decode_error(ImageFormat::WebP, "library version mismatch"));
   options.color_mode = MODE_RGBA;
@@ -76,9 +74,7 @@ Result<RgbaImage> decode_webp(std::span<const std::uint8_t> bytes, const DecodeL
     const std::uint64_t height = static_cast<std::uint64_t>(features.height);
     // The library keeps at most a plane of alpha or a few rows besides the
     // output; one byte per pixel covers it.
-    if (auto checked = check_decode_size(ImageFormat::WebP, width, height, limits, width * height); !checked) {
-      return fail(checked.error());
-    }
+    VANTRELL_TRY(check_decode_size(ImageFormat::WebP, width, height, limits, width * height));
     auto image = allocate_rgba(ImageFormat::WebP, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     if (!image) return image;
     const int stride = features.width * 4;

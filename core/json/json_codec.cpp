@@ -62,7 +62,7 @@ bool f64_from_literal(std::string_view literal, double& out) {
 
 Status Codec<UtcDateTime>::read(Reader& r, UtcDateTime& out) {
   std::string text;
-  if (auto s = r.read_string(text, kExpecting); !s) return s;
+  VANTRELL_TRY(r.read_string(text, kExpecting));
   auto t = parse_rfc3339(text);
   if (!t) return fail(r.error_here(t.error().message));
   out = *t;
@@ -101,22 +101,21 @@ Result<std::size_t> read_enum(Reader& r, const EnumNames& names) {
   const int c = r.peek();
   if (c == '"') {
     std::string text;
-    if (auto s = r.read_string(text); !s) return fail(s.error());
+    VANTRELL_TRY(r.read_string(text));
     auto index = find_enum_name(names, text);
     if (!index) return fail(r.error_here(unknown_variant(text, names.names)));
     return *index;
   }
   if (c != '{') return fail(r.invalid_type_here(enum_expecting(names)));
-  if (auto s = r.enter_object(); !s) return fail(s.error());
+  VANTRELL_TRY(r.enter_object());
   std::string scratch;
-  auto key = r.next_key(true, scratch);
-  if (!key) return fail(key.error());
-  if (!*key) return fail(r.error_here(invalid_value("map", kSingleKeyMap)));
-  auto index = find_enum_name(names, **key);
-  if (!index) return fail(r.error_here(unknown_variant(**key, names.names)));
-  if (auto s = r.expect_colon(); !s) return fail(s.error());
-  if (auto s = r.read_null("unit"); !s) return fail(s.error());
-  if (auto s = r.end_object(); !s) return fail(s.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto key, r.next_key(true, scratch));
+  if (!key) return fail(r.error_here(invalid_value("map", kSingleKeyMap)));
+  auto index = find_enum_name(names, *key);
+  if (!index) return fail(r.error_here(unknown_variant(*key, names.names)));
+  VANTRELL_TRY(r.expect_colon());
+  VANTRELL_TRY(r.read_null("unit"));
+  VANTRELL_TRY(r.end_object());
   return *index;
 }
 

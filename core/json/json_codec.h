@@ -56,9 +56,8 @@ template <>
 struct Codec<bool> {
   static constexpr std::string_view kExpecting = "a boolean";
   static Status read(Reader& r, bool& out) {
-    auto b = r.read_bool(kExpecting);
-    if (!b) return fail(b.error());
-    out = *b;
+    VANTRELL_ASSIGN_OR_RETURN(auto b, r.read_bool(kExpecting));
+    out = b;
     return {};
   }
   static Status from_value(const Value& v, bool& out) {
@@ -118,11 +117,10 @@ template <class I>
 struct Codec<I> {
   static constexpr std::string_view kExpecting = integer_type_name<I>();
   static Status read(Reader& r, I& out) {
-    auto literal = r.read_number(kExpecting);
-    if (!literal) return fail(literal.error());
-    if (!is_integer_literal(*literal)) return fail(r.error_here(invalid_type(describe_number(*literal), kExpecting)));
-    auto value = integer_from_literal<I>(*literal);
-    if (!value) return fail(r.error_here(invalid_value(describe_number(*literal), kExpecting)));
+    VANTRELL_ASSIGN_OR_RETURN(auto literal, r.read_number(kExpecting));
+    if (!is_integer_literal(literal)) return fail(r.error_here(invalid_type(describe_number(literal), kExpecting)));
+    auto value = integer_from_literal<I>(literal);
+    if (!value) return fail(r.error_here(invalid_value(describe_number(literal), kExpecting)));
     out = *value;
     return {};
   }
@@ -148,9 +146,8 @@ template <>
 struct Codec<double> {
   static constexpr std::string_view kExpecting = "f64";
   static Status read(Reader& r, double& out) {
-    auto literal = r.read_number(kExpecting);
-    if (!literal) return fail(literal.error());
-    if (!f64_from_literal(*literal, out)) return fail(r.error_here(kNumberOutOfRange));
+    VANTRELL_ASSIGN_OR_RETURN(auto literal, r.read_number(kExpecting));
+    if (!f64_from_literal(literal, out)) return fail(r.error_here(kNumberOutOfRange));
     return {};
   }
   static Status from_value(const Value& v, double& out) {
@@ -177,9 +174,8 @@ struct Codec<UtcDateTime> {
 template <>
 struct Codec<Value> {
   static Status read(Reader& r, Value& out) {
-    auto v = r.read_value();
-    if (!v) return fail(v.error());
-    out = std::move(*v);
+    VANTRELL_ASSIGN_OR_RETURN(auto v, r.read_value());
+    out = std::move(v);
     return {};
   }
   static Status from_value(const Value& v, Value& out) {
@@ -226,14 +222,13 @@ struct Codec<std::vector<V>> {
   static constexpr std::string_view kExpecting = "a sequence";
   static Status read(Reader& r, std::vector<V>& out) {
     if (r.peek() != '[') return fail(r.invalid_type_here(kExpecting));
-    if (auto s = r.enter_array(); !s) return s;
+    VANTRELL_TRY(r.enter_array());
     out.clear();
     for (bool first = true;; first = false) {
-      auto more = r.has_element(first);
-      if (!more) return fail(more.error());
-      if (!*more) return r.end_array();
+      VANTRELL_ASSIGN_OR_RETURN(auto more, r.has_element(first));
+      if (!more) return r.end_array();
       out.emplace_back();
-      if (auto s = Codec<V>::read(r, out.back()); !s) return s;
+      VANTRELL_TRY(Codec<V>::read(r, out.back()));
     }
   }
   static Status from_value(const Value& v, std::vector<V>& out) {
@@ -243,7 +238,7 @@ struct Codec<std::vector<V>> {
     out.reserve(array->size());
     for (const Value& element : *array) {
       out.emplace_back();
-      if (auto s = Codec<V>::from_value(element, out.back()); !s) return s;
+      VANTRELL_TRY(Codec<V>::from_value(element, out.back()));
     }
     return {};
   }
@@ -267,17 +262,16 @@ struct Codec<std::map<std::string, V>> {
   static constexpr std::string_view kExpecting = "a map";
   static Status read(Reader& r, std::map<std::string, V>& out) {
     if (r.peek() != '{') return fail(r.invalid_type_here(kExpecting));
-    if (auto s = r.enter_object(); !s) return s;
+    VANTRELL_TRY(r.enter_object());
     out.clear();
     std::string scratch;
     for (bool first = true;; first = false) {
-      auto key = r.next_key(first, scratch);
-      if (!key) return fail(key.error());
-      if (!*key) return {};
-      std::string name(**key);
-      if (auto s = r.expect_colon(); !s) return s;
+      VANTRELL_ASSIGN_OR_RETURN(auto key, r.next_key(first, scratch));
+      if (!key) return {};
+      std::string name(*key);
+      VANTRELL_TRY(r.expect_colon());
       V value{};
-      if (auto s = Codec<V>::read(r, value); !s) return s;
+      VANTRELL_TRY(Codec<V>::read(r, value));
       out.insert_or_assign(std::move(name), std::move(value));
     }
   }
@@ -287,7 +281,7 @@ struct Codec<std::map<std::string, V>> {
     out.clear();
     for (const Member& m : *object) {
       V value{};
-      if (auto s = Codec<V>::from_value(m.value, value); !s) return s;
+      VANTRELL_TRY(Codec<V>::from_value(m.value, value));
       out.insert_or_assign(m.key, std::move(value));
     }
     return {};
@@ -314,16 +308,14 @@ struct Codec<std::pair<A, B>> {
   static constexpr std::string_view kExpecting = "a tuple of size 2";
   static Status read(Reader& r, std::pair<A, B>& out) {
     if (r.peek() != '[') return fail(r.invalid_type_here(kExpecting));
-    if (auto s = r.enter_array(); !s) return s;
+    VANTRELL_TRY(r.enter_array());
     for (std::size_t i = 0; i < 2; ++i) {
-      auto more = r.has_element(i == 0);
-      if (!more) return fail(more.error());
-      if (!*more) {
-        if (auto s = r.end_array(); !s) return s;
+      VANTRELL_ASSIGN_OR_RETURN(auto more, r.has_element(i == 0));
+      if (!more) {
+        VANTRELL_TRY(r.end_array());
         return fail(r.error_here(invalid_length(i, kExpecting)));
       }
-      auto s = i == 0 ? Codec<A>::read(r, out.first) : Codec<B>::read(r, out.second);
-      if (!s) return s;
+      VANTRELL_TRY(i == 0 ? Codec<A>::read(r, out.first) : Codec<B>::read(r, out.second));
     }
     return r.end_array();
   }
@@ -331,7 +323,7 @@ struct Codec<std::pair<A, B>> {
     const Array* array = v.as_array();
     if (!array) return fail(type_error(v, kExpecting));
     if (array->size() != 2) return fail(Error::json(invalid_length(array->size(), kExpecting)));
-    if (auto s = Codec<A>::from_value((*array)[0], out.first); !s) return s;
+    VANTRELL_TRY(Codec<A>::from_value((*array)[0], out.first));
     return Codec<B>::from_value((*array)[1], out.second);
   }
   static void write(Writer& w, const std::pair<A, B>& p) {
@@ -369,15 +361,13 @@ template <NamedEnum E>
 struct Codec<E> {
   static EnumNames names() { return json_enum_names(std::type_identity<E>{}); }
   static Status read(Reader& r, E& out) {
-    auto index = read_enum(r, names());
-    if (!index) return fail(index.error());
-    out = static_cast<E>(*index);
+    VANTRELL_ASSIGN_OR_RETURN(auto index, read_enum(r, names()));
+    out = static_cast<E>(index);
     return {};
   }
   static Status from_value(const Value& v, E& out) {
-    auto index = enum_from_value(v, names());
-    if (!index) return fail(index.error());
-    out = static_cast<E>(*index);
+    VANTRELL_ASSIGN_OR_RETURN(auto index, enum_from_value(v, names()));
+    out = static_cast<E>(index);
     return {};
   }
   static void write(Writer& w, E e) { w.string(enum_name(names(), static_cast<std::size_t>(e))); }
@@ -390,7 +380,7 @@ struct Codec<E> {
 template <class T>
 Result<T> read(Reader& r) {
   T out{};
-  if (auto s = Codec<T>::read(r, out); !s) return fail(s.error());
+  VANTRELL_TRY(Codec<T>::read(r, out));
   return out;
 }
 
@@ -400,14 +390,14 @@ Result<T> from_text(std::string_view text) {
   Reader r(text);
   auto out = read<T>(r);
   if (!out) return out;
-  if (auto s = r.finish(); !s) return fail(s.error());
+  VANTRELL_TRY(r.finish());
   return out;
 }
 
 template <class T>
 Result<T> from_value(const Value& v) {
   T out{};
-  if (auto s = Codec<T>::from_value(v, out); !s) return fail(s.error());
+  VANTRELL_TRY(Codec<T>::from_value(v, out));
   return out;
 }
 
@@ -447,12 +437,10 @@ Status json_skip_value(Reader& r);
 // when the array closes: its ']' is left for Reader::end_array.
 template <class T>
 Result<std::optional<T>> json_seq_next_element(Reader& r, bool first) {
-  auto more = r.has_element(first);
-  if (!more) return fail(more.error());
-  if (!*more) return std::optional<T>();
-  auto value = read<T>(r);
-  if (!value) return fail(value.error());
-  return std::optional<T>(std::move(*value));
+  VANTRELL_ASSIGN_OR_RETURN(auto more, r.has_element(first));
+  if (!more) return std::optional<T>();
+  VANTRELL_ASSIGN_OR_RETURN(auto value, read<T>(r));
+  return std::optional<T>(std::move(value));
 }
 
 }  // namespace vantrell::json

@@ -242,7 +242,7 @@ Status Reader::parse_string_body(std::string& scratch, std::string_view& view) {
           return {};
         };
         std::uint32_t unit = 0;
-        if (auto s = hex4(unit); !s) return s;
+        VANTRELL_TRY(hex4(unit));
         if (unit >= 0xDC00 && unit <= 0xDFFF) return fail(error_at(pos_, kInvalidCodePoint));
         if (unit >= 0xD800 && unit <= 0xDBFF) {
           // A leading surrogate must be followed at once by an escaped
@@ -253,7 +253,7 @@ Status Reader::parse_string_body(std::string& scratch, std::string_view& view) {
             if (text_[pos_] != expected) return fail(error_at(pos_, "unexpected end of hex escape"));
           }
           std::uint32_t low = 0;
-          if (auto s = hex4(low); !s) return s;
+          VANTRELL_TRY(hex4(low));
           if (low < 0xDC00 || low > 0xDFFF) return fail(error_at(pos_, "lone leading surrogate in hex escape"));
           unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
@@ -272,24 +272,24 @@ Status Reader::parse_value(Value& out) {
     case -1: return fail(error_peek(kEofValue));
     case 'n':
       ++pos_;
-      if (auto s = literal_rest("ull"); !s) return s;
+      VANTRELL_TRY(literal_rest("ull"));
       out = Value();
       return {};
     case 't':
       ++pos_;
-      if (auto s = literal_rest("rue"); !s) return s;
+      VANTRELL_TRY(literal_rest("rue"));
       out = Value(true);
       return {};
     case 'f':
       ++pos_;
-      if (auto s = literal_rest("alse"); !s) return s;
+      VANTRELL_TRY(literal_rest("alse"));
       out = Value(false);
       return {};
     case '"': {
       ++pos_;
       std::string scratch;
       std::string_view view;
-      if (auto s = parse_string_body(scratch, view); !s) return s;
+      VANTRELL_TRY(parse_string_body(scratch, view));
       if (view.data() == scratch.data()) {
         out = Value(std::move(scratch));
       } else {
@@ -298,7 +298,7 @@ Status Reader::parse_value(Value& out) {
       return {};
     }
     case '[': {
-      if (auto s = descend(); !s) return s;
+      VANTRELL_TRY(descend());
       ++pos_;
       out = Value(Array{});
       Array& array = *out.as_array();
@@ -311,7 +311,7 @@ Status Reader::parse_value(Value& out) {
       if (next < 0) return fail(error_peek(kEofList));
       for (;;) {
         array.emplace_back();
-        if (auto s = parse_value(array.back()); !s) return s;
+        VANTRELL_TRY(parse_value(array.back()));
         next = peek();
         if (next == ',') {
           ++pos_;
@@ -327,7 +327,7 @@ Status Reader::parse_value(Value& out) {
       }
     }
     case '{': {
-      if (auto s = descend(); !s) return s;
+      VANTRELL_TRY(descend());
       ++pos_;
       out = Value(Object{});
       Object::Members& members = out.as_object()->members();
@@ -342,10 +342,10 @@ Status Reader::parse_value(Value& out) {
         if (next != '"') return fail(error_peek(next < 0 ? kEofObject : "key must be a string"));
         ++pos_;
         std::string_view key;
-        if (auto s = parse_string_body(scratch, key); !s) return s;
+        VANTRELL_TRY(parse_string_body(scratch, key));
         members.push_back(Member{std::string(key), Value()});
-        if (auto s = expect_colon(); !s) return s;
-        if (auto s = parse_value(members.back().value); !s) return s;
+        VANTRELL_TRY(expect_colon());
+        VANTRELL_TRY(parse_value(members.back().value));
         next = peek();
         if (next == ',') {
           ++pos_;
@@ -365,7 +365,7 @@ Status Reader::parse_value(Value& out) {
     default:
       if (c == '-' || is_digit(c)) {
         std::string_view literal;
-        if (auto s = scan_number(literal); !s) return s;
+        VANTRELL_TRY(scan_number(literal));
         out = Value::number_literal(std::string(literal));
         return {};
       }
@@ -387,23 +387,21 @@ Status Reader::skip_any() {
       return parse_string_body(scratch, view);
     }
     case '[': {
-      if (auto s = enter_array(); !s) return s;
+      VANTRELL_TRY(enter_array());
       for (bool first = true;; first = false) {
-        auto more = has_element(first);
-        if (!more) return fail(more.error());
-        if (!*more) return end_array();
-        if (auto s = skip_any(); !s) return s;
+        VANTRELL_ASSIGN_OR_RETURN(auto more, has_element(first));
+        if (!more) return end_array();
+        VANTRELL_TRY(skip_any());
       }
     }
     case '{': {
-      if (auto s = enter_object(); !s) return s;
+      VANTRELL_TRY(enter_object());
       std::string scratch;
       for (bool first = true;; first = false) {
-        auto key = next_key(first, scratch);
-        if (!key) return fail(key.error());
-        if (!*key) return {};
-        if (auto s = expect_colon(); !s) return s;
-        if (auto s = skip_any(); !s) return s;
+        VANTRELL_ASSIGN_OR_RETURN(auto key, next_key(first, scratch));
+        if (!key) return {};
+        VANTRELL_TRY(expect_colon());
+        VANTRELL_TRY(skip_any());
       }
     }
     default:
@@ -417,7 +415,7 @@ Status Reader::skip_any() {
 
 Result<Value> Reader::read_value() {
   Value v;
-  if (auto s = parse_value(v); !s) return fail(s.error());
+  VANTRELL_TRY(parse_value(v));
   return v;
 }
 
@@ -426,7 +424,7 @@ Status Reader::skip_value() { return skip_any(); }
 Result<std::string_view> Reader::read_raw_value() {
   peek();
   const std::size_t start = pos_;
-  if (auto s = skip_any(); !s) return fail(s.error());
+  VANTRELL_TRY(skip_any());
   return text_.substr(start, pos_ - start);
 }
 
@@ -440,7 +438,7 @@ Status Reader::read_string(std::string& out, std::string_view expected) {
   ++pos_;
   std::string scratch;
   std::string_view view;
-  if (auto s = parse_string_body(scratch, view); !s) return s;
+  VANTRELL_TRY(parse_string_body(scratch, view));
   if (view.data() == scratch.data()) {
     out = std::move(scratch);
   } else {
@@ -453,12 +451,12 @@ Result<bool> Reader::read_bool(std::string_view expected) {
   const int c = peek();
   if (c == 't') {
     ++pos_;
-    if (auto s = literal_rest("rue"); !s) return fail(s.error());
+    VANTRELL_TRY(literal_rest("rue"));
     return true;
   }
   if (c == 'f') {
     ++pos_;
-    if (auto s = literal_rest("alse"); !s) return fail(s.error());
+    VANTRELL_TRY(literal_rest("alse"));
     return false;
   }
   return fail(invalid_type_here(expected));
@@ -474,13 +472,13 @@ Result<std::string_view> Reader::read_number(std::string_view expected) {
   const int c = peek();
   if (c != '-' && !is_digit(c)) return fail(invalid_type_here(expected));
   std::string_view literal;
-  if (auto s = scan_number(literal); !s) return fail(s.error());
+  VANTRELL_TRY(scan_number(literal));
   return literal;
 }
 
 Status Reader::enter_object() {
   peek();
-  if (auto s = descend(); !s) return s;
+  VANTRELL_TRY(descend());
   ++pos_;
   return {};
 }
@@ -504,7 +502,7 @@ Result<std::optional<std::string_view>> Reader::next_key(bool first, std::string
   if (c != '"') return fail(error_peek("key must be a string"));
   ++pos_;
   std::string_view key;
-  if (auto s = parse_string_body(scratch, key); !s) return fail(s.error());
+  VANTRELL_TRY(parse_string_body(scratch, key));
   return std::optional<std::string_view>(key);
 }
 
@@ -529,7 +527,7 @@ Status Reader::end_object() {
 
 Status Reader::enter_array() {
   peek();
-  if (auto s = descend(); !s) return s;
+  VANTRELL_TRY(descend());
   ++pos_;
   return {};
 }
@@ -602,7 +600,7 @@ Result<Value> json_from_slice(std::string_view text) {
   Reader reader(text);
   auto value = reader.read_value();
   if (!value) return value;
-  if (auto s = reader.finish(); !s) return fail(s.error());
+  VANTRELL_TRY(reader.finish());
   return value;
 }
 

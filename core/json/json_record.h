@@ -162,7 +162,7 @@ class RecordCodec {
 
   Result<T> read(Reader& r) const {
     T out = defaults();
-    if (auto s = read_fields(r, out); !s) return fail(s.error());
+    VANTRELL_TRY(read_fields(r, out));
     return out;
   }
 
@@ -178,7 +178,7 @@ class RecordCodec {
     Reader r(text);
     auto out = read(r);
     if (!out) return out;
-    if (auto s = r.finish(); !s) return fail(s.error());
+    VANTRELL_TRY(r.finish());
     return out;
   }
 
@@ -186,7 +186,7 @@ class RecordCodec {
 
   Result<T> from_value(const Value& v) const {
     T out = defaults();
-    if (auto s = value_fields(v, out); !s) return fail(s.error());
+    VANTRELL_TRY(value_fields(v, out));
     return out;
   }
 
@@ -260,27 +260,26 @@ class RecordCodec {
   }
 
   Status read_object(Reader& r, T& out) const {
-    if (auto s = r.enter_object(); !s) return s;
+    VANTRELL_TRY(r.enter_object());
     std::bitset<kMaxFields> seen;
     std::string scratch;
     std::size_t hint = 0;
     for (bool first = true;; first = false) {
-      auto key = r.next_key(first, scratch);
-      if (!key) return fail(key.error());
-      if (!*key) break;
+      VANTRELL_ASSIGN_OR_RETURN(auto key, r.next_key(first, scratch));
+      if (!key) break;
       int name_index = 0;
-      const int i = match(**key, hint, name_index);
+      const int i = match(*key, hint, name_index);
       if (i < 0) {
-        if (options_.deny_unknown_fields) return fail(r.error_here(unknown_field(**key, keys_)));
-        if (auto s = r.expect_colon(); !s) return s;
-        if (auto s = r.skip_value(); !s) return s;
+        if (options_.deny_unknown_fields) return fail(r.error_here(unknown_field(*key, keys_)));
+        VANTRELL_TRY(r.expect_colon());
+        VANTRELL_TRY(r.skip_value());
         continue;
       }
       const auto index = static_cast<std::size_t>(i);
       if (seen[index]) return fail(r.error_here(duplicate_field(fields_[index].key)));
       seen[index] = true;
-      if (auto s = r.expect_colon(); !s) return s;
-      if (auto s = fields_[index].read(r, out); !s) return s;
+      VANTRELL_TRY(r.expect_colon());
+      VANTRELL_TRY(fields_[index].read(r, out));
       hint = index + 1;
     }
     if (auto missing = settle_missing(seen, out)) return fail(r.error_here(missing_field(*missing)));
@@ -288,16 +287,15 @@ class RecordCodec {
   }
 
   Status read_array(Reader& r, T& out) const {
-    if (auto s = r.enter_array(); !s) return s;
+    VANTRELL_TRY(r.enter_array());
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-      auto more = r.has_element(i == 0);
-      if (!more) return fail(more.error());
-      if (!*more) {
+      VANTRELL_ASSIGN_OR_RETURN(auto more, r.has_element(i == 0));
+      if (!more) {
         if (fields_[i].presence == Presence::Defaulted) continue;
-        if (auto s = r.end_array(); !s) return s;
+        VANTRELL_TRY(r.end_array());
         return fail(r.error_here(invalid_length(i, expecting_length_)));
       }
-      if (auto s = fields_[i].read(r, out); !s) return s;
+      VANTRELL_TRY(fields_[i].read(r, out));
     }
     return r.end_array();
   }
@@ -337,7 +335,7 @@ class RecordCodec {
       if (i < 0 || chosen[static_cast<std::size_t>(i)] != static_cast<std::int32_t>(m)) continue;
       const auto index = static_cast<std::size_t>(i);
       seen[index] = true;
-      if (auto s = fields_[index].from_value(members[m].value, out); !s) return s;
+      VANTRELL_TRY(fields_[index].from_value(members[m].value, out));
     }
     if (auto missing = settle_missing(seen, out)) return fail(Error::json(missing_field(*missing)));
     return {};
@@ -349,7 +347,7 @@ class RecordCodec {
         if (fields_[i].presence == Presence::Defaulted) continue;
         return fail(Error::json(invalid_length(i, expecting_length_)));
       }
-      if (auto s = fields_[i].from_value(array[i], out); !s) return s;
+      VANTRELL_TRY(fields_[i].from_value(array[i], out));
     }
     if (array.size() > fields_.size()) return fail(Error::json(invalid_length(array.size(), kFewerElements)));
     return {};

@@ -92,7 +92,7 @@ Status type_text_into_target(const DesktopIo& io, std::string_view text, std::in
     if (auto focus = verify_paste_target_focus(io, resolved->window, resolved->process_id); !focus) {
       return fail(std::move(focus.error()));
     }
-    if (auto typed_char = simulate_type_char(io, ch); !typed_char) return typed_char;
+    VANTRELL_TRY(simulate_type_char(io, ch));
     if (delay_ms > 0) io.clock.sleep_for(std::chrono::milliseconds(delay_ms));
   }
   return {};

@@ -29,7 +29,7 @@ Status simulate_type_char(const DesktopIo& io, char32_t ch) {
     platform::InputRecord up = tagged_key(0, platform::kKeyEventUnicode | platform::kKeyEventKeyUp);
     up.ki.scan = units[i];
     const std::array keys = {down, up};
-    if (auto sent = send_input_checked(input, keys); !sent) return sent;
+    VANTRELL_TRY(send_input_checked(input, keys));
   }
   return {};
 }

@@ -18,13 +18,12 @@ const json::RecordCodec<HostRequest>& json_record_codec(std::type_identity<HostR
 Result<std::optional<HostRequest>> read_host_request(std::string_view body) {
   json::Reader reader(body);
   if (reader.peek() == 'n') {
-    if (auto null = reader.read_null("struct HostRequest"); !null) return fail(null.error());
-    if (auto end = reader.finish(); !end) return fail(end.error());
+    VANTRELL_TRY(reader.read_null("struct HostRequest"));
+    VANTRELL_TRY(reader.finish());
     return std::optional<HostRequest>();
   }
-  auto request = json_record_codec(std::type_identity<HostRequest>{}).from_text(body);
-  if (!request) return fail(request.error());
-  return std::optional<HostRequest>(std::move(*request));
+  VANTRELL_ASSIGN_OR_RETURN(auto request, json_record_codec(std::type_identity<HostRequest>{}).from_text(body));
+  return std::optional<HostRequest>(std::move(request));
 }
 
 }  // namespace vantrell

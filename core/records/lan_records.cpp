@@ -77,9 +77,8 @@ namespace vantrell::json {
 
 Status Codec<DeviceKind>::read(Reader& r, DeviceKind& out) {
   // Any well-formed value is a kind; only syntax fails.
-  auto value = r.read_value();
-  if (!value) return fail(value.error());
-  out = device_kind_from_value(*value);
+  VANTRELL_ASSIGN_OR_RETURN(auto value, r.read_value());
+  out = device_kind_from_value(value);
   return {};
 }
 

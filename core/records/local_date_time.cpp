@@ -54,9 +54,8 @@ std::int32_t trailing_offset(std::string_view text) {
 }  // namespace
 
 Result<LocalDateTime> parse_rfc3339_local(std::string_view text) {
-  auto utc = parse_rfc3339(text);
-  if (!utc) return fail(utc.error());
-  return LocalDateTime{*utc, trailing_offset(text)};
+  VANTRELL_ASSIGN_OR_RETURN(auto utc, parse_rfc3339(text));
+  return LocalDateTime{utc, trailing_offset(text)};
 }
 
 }  // namespace vantrell
@@ -65,7 +64,7 @@ namespace vantrell::json {
 
 Status Codec<LocalDateTime>::read(Reader& r, LocalDateTime& out) {
   std::string text;
-  if (auto s = r.read_string(text, kExpecting); !s) return s;
+  VANTRELL_TRY(r.read_string(text, kExpecting));
   auto t = parse_rfc3339_local(text);
   if (!t) return fail(r.error_here(t.error().message));
   out = *t;

@@ -8,7 +8,7 @@
 #include "core/search/clip_fuzzy.h"
 #include "core/search/parallel_map.h"
 #include "core/search/record_query_match.h"
-#include "core/store/process_name.h"
+#include "core/clipboard_formats/process_name.h"
 
 namespace vantrell::search {
 namespace {

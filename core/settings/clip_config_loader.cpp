@@ -20,10 +20,9 @@ constexpr std::uint32_t kMaxAutoScrollIdleSeconds = 86400;
 Result<ClipConfigDto> load_clip_config(platform::FileSystem& fs, std::string_view config_folder) {
   const std::string path = join_windows_path(config_folder, "ClipConfig.json");
   ClipConfigDto config = default_clip_config();
-  auto merged = read_config_over_defaults(fs, path, clip_config_to_value(config));
-  if (!merged) return fail(merged.error());
-  if (*merged) {
-    auto read = clip_config_from_value(**merged);
+  VANTRELL_ASSIGN_OR_RETURN(auto merged, read_config_over_defaults(fs, path, clip_config_to_value(config)));
+  if (merged) {
+    auto read = clip_config_from_value(*merged);
     if (!read) return fail(incompatible_config_error(path, read.error()));
     config = std::move(*read);
   }
@@ -97,9 +96,8 @@ json::Value default_filter_item_value() {
 
 Result<ClipFilterItemDto> read_filter_item(const json::Value& element, const json::Value& defaults) {
   if (!element.is_object()) return fail(Error::other("ClipFilterConfig 包含非对象分类。"));
-  auto merged = merge_config_with_defaults("ClipFilterConfig.json", "", element, defaults);
-  if (!merged) return fail(merged.error());
-  auto item = clip_filter_item_from_value(*merged);
+  VANTRELL_ASSIGN_OR_RETURN(auto merged, merge_config_with_defaults("ClipFilterConfig.json", "", element, defaults));
+  auto item = clip_filter_item_from_value(merged);
   if (!item) return fail(Error::other("剪贴板分类字段不兼容：" + item.error().message));
   return item;
 }

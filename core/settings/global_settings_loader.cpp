@@ -17,34 +17,30 @@ Result<GlobalSettingsBundle> load_global_settings(const ConfigIo& io, std::strin
   const auto path = [&](std::string_view name) { return join_windows_path(config_folder, name); };
   GlobalSettingsBundle bundle;
 
-  auto global = read_config_record(io.fs, path("GlobalConfig.json"), default_global_app_config());
-  if (!global) return fail(global.error());
-  bundle.global = std::move(*global);
+  VANTRELL_ASSIGN_OR_RETURN(auto global,
+                            read_config_record(io.fs, path("GlobalConfig.json"), default_global_app_config()));
+  bundle.global = std::move(global);
 
   const std::string panel_path = path("PanelConfig.json");
-  auto panel = read_config_record(io.fs, panel_path, default_panel_settings());
-  if (!panel) return fail(panel.error());
-  bundle.panel = std::move(*panel);
+  VANTRELL_ASSIGN_OR_RETURN(auto panel, read_config_record(io.fs, panel_path, default_panel_settings()));
+  bundle.panel = std::move(panel);
 
-  auto user = read_config_record(io.fs, path("UserConfig.json"), default_user_settings());
-  if (!user) return fail(user.error());
-  bundle.user = *user;
+  VANTRELL_ASSIGN_OR_RETURN(auto user, read_config_record(io.fs, path("UserConfig.json"), default_user_settings()));
+  bundle.user = user;
 
-  auto menu = read_config_record(io.fs, path("GlobalMenuConfig.json"), default_menu_global_settings());
-  if (!menu) return fail(menu.error());
-  bundle.menu = std::move(*menu);
+  VANTRELL_ASSIGN_OR_RETURN(auto menu,
+                            read_config_record(io.fs, path("GlobalMenuConfig.json"), default_menu_global_settings()));
+  bundle.menu = std::move(menu);
 
-  auto file_menu = read_config_record(io.fs, path("FileMenuConfig.json"), default_file_menu_settings());
-  if (!file_menu) return fail(file_menu.error());
-  bundle.file_menu = std::move(*file_menu);
+  VANTRELL_ASSIGN_OR_RETURN(auto file_menu,
+                            read_config_record(io.fs, path("FileMenuConfig.json"), default_file_menu_settings()));
+  bundle.file_menu = std::move(file_menu);
 
-  auto favor = read_favor_settings(io.fs, path("FavorConfig.json"));
-  if (!favor) return fail(favor.error());
-  bundle.favor = std::move(*favor);
+  VANTRELL_ASSIGN_OR_RETURN(auto favor, read_favor_settings(io.fs, path("FavorConfig.json")));
+  bundle.favor = std::move(favor);
 
-  auto favor_menu = read_favor_menu_data(io.fs, path("user_favorMenu.json"));
-  if (!favor_menu) return fail(favor_menu.error());
-  bundle.favor_menu = std::move(*favor_menu);
+  VANTRELL_ASSIGN_OR_RETURN(auto favor_menu, read_favor_menu_data(io.fs, path("user_favorMenu.json")));
+  bundle.favor_menu = std::move(favor_menu);
 
   normalize_reopen_limits(bundle.user);
 

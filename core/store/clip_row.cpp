@@ -33,9 +33,8 @@ std::array<SqlParam, 15> clip_row_params(const ClipRecord& record, const ClipRow
 Result<std::optional<ClipRecord>> read_listed_record(HistoryStore& store, const SqlStatement& statement, int column,
                                                      int id_column) {
   Result<ClipRecord> record = [&]() -> Result<ClipRecord> {
-    auto document = statement.text(column);
-    if (!document) return fail(document.error());
-    return clip_record_from_json(*document);
+    VANTRELL_ASSIGN_OR_RETURN(auto document, statement.text(column));
+    return clip_record_from_json(document);
   }();
   if (record) return std::optional<ClipRecord>(std::move(*record));
 

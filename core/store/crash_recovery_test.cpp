@@ -69,7 +69,7 @@ TEST_F(CrashRecoveryTest, ExitInsideWriterScopeLeavesNothingOfTheScope) {
     auto store = open_history_store(fs(), clock(), testing::kDatabasePath);
     if (!store || !insert_clip_record(*store, text_record("kept", 1))) ::_exit(1);
     (void)run_in_core_writer_scope(*store, WriterHolder::HistoryItems,
-                                   [&](SqlConnection&) -> std::expected<bool, std::string> {
+                                   [&](SqlConnection&) -> Result<bool> {
                                      (void)insert_clip_record(*store, text_record("inside", 2));
                                      ::_exit(0);
                                    });

@@ -48,9 +48,8 @@ Result<const ClipRecord*> find_duplicate(HistoryStore& store, const ClipRecord& 
     if (received.kind == ClipKind::TextClipItem) {
       if (record.body_text == received.body_text) return &record;
     } else if (received.kind == ClipKind::ImageClipItem) {
-      auto same = same_exact_image(store, record, received);
-      if (!same) return fail(same.error());
-      if (*same) return &record;
+      VANTRELL_ASSIGN_OR_RETURN(auto same, same_exact_image(store, record, received));
+      if (same) return &record;
     }
   }
   return nullptr;
@@ -74,9 +73,8 @@ Result<bool> store_device_sync_receipt(HistoryStore& store, std::string_view key
                                        const std::optional<ClipRecord>& received,
                                        const PreparedImageCandidates& prepared) {
   if (!key.starts_with(kDeviceSyncReceiptPrefix)) return fail(receipt_error("Invalid device sync receipt key."));
-  auto parsed = json::json_from_slice(receipt_json);
-  if (!parsed) return fail(parsed.error());
-  json::Object* receipt = parsed->as_object();
+  VANTRELL_ASSIGN_OR_RETURN(auto parsed, json::json_from_slice(receipt_json));
+  json::Object* receipt = parsed.as_object();
   const json::Value* origin_value = receipt != nullptr ? receipt->find("origin") : nullptr;
   if (origin_value == nullptr || !origin_value->is_string() || origin_value->as_string()->empty()) {
     return fail(receipt_error("Device sync receipt has no origin."));
@@ -88,43 +86,32 @@ Result<bool> store_device_sync_receipt(HistoryStore& store, std::string_view key
       literal != nullptr && all_digits(*literal) ? json::parse_u64_literal(*literal) : std::nullopt;
   if (!sequence) return fail(receipt_error("Device sync receipt has no sequence."));
 
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
-  auto existing = kv_get(store, key);
-  if (!existing) return fail(existing.error());
-  if (*existing) return false;
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto existing, kv_get(store, key));
+  if (existing) return false;
 
   if (received) {
-    auto newest = latest_clip_records(store);
-    if (!newest) return fail(newest.error());
-    if (auto checked = check_image_candidates(store, *received, *newest, prepared); !checked) {
-      return fail(checked.error());
-    }
-    auto duplicate = find_duplicate(store, *received, *newest);
-    if (!duplicate) return fail(duplicate.error());
-    if (*duplicate != nullptr) {
-      acknowledge_duplicate(*receipt, (*duplicate)->id);
-    } else if (auto inserted = insert_clip_record(store, *received); !inserted) {
-      return fail(inserted.error());
-    }
+    VANTRELL_ASSIGN_OR_RETURN(auto newest, latest_clip_records(store));
+    VANTRELL_TRY(check_image_candidates(store, *received, newest, prepared));
+    VANTRELL_ASSIGN_OR_RETURN(auto duplicate, find_duplicate(store, *received, newest));
+    if (duplicate != nullptr) {
+      acknowledge_duplicate(*receipt, duplicate->id);
+    } else
+      VANTRELL_TRY(insert_clip_record(store, *received));
   }
 
-  if (auto written = kv_set(store, key, json::json_to_vec(*parsed)); !written) return fail(written.error());
+  VANTRELL_TRY(kv_set(store, key, json::json_to_vec(parsed)));
 
   const std::string high_water_key = std::string(kDeviceSyncHighWaterPrefix) + origin;
-  auto high_water_text = kv_get(store, high_water_key);
-  if (!high_water_text) return fail(high_water_text.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto high_water_text, kv_get(store, high_water_key));
   std::uint64_t high_water = 0;
-  if (*high_water_text) {
-    auto stored = parse_high_water(**high_water_text);
-    if (!stored) return fail(stored.error());
-    high_water = *stored;
+  if (high_water_text) {
+    VANTRELL_ASSIGN_OR_RETURN(auto stored, parse_high_water(*high_water_text));
+    high_water = stored;
   }
-  if (auto written = kv_set(store, high_water_key, std::to_string(std::max(high_water, *sequence))); !written) {
-    return fail(written.error());
-  }
-  if (auto trimmed = execute_in_writer_scope(store, kRetentionSql); !trimmed) return fail(trimmed.error());
-  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
+  VANTRELL_TRY(kv_set(store, high_water_key, std::to_string(std::max(high_water, *sequence))));
+  VANTRELL_TRY(execute_in_writer_scope(store, kRetentionSql));
+  VANTRELL_TRY(transaction.commit());
   return true;
 }
 

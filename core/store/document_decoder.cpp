@@ -152,23 +152,19 @@ std::vector<DecodedRow> decode_document_rows(std::string_view table, std::string
 
 Result<std::string> read_document_form(std::string_view table, std::string_view id, std::string_view data,
                                        std::string_view image_folder) {
-  auto parsed = parse_document_json(data);
-  if (!parsed) return fail(parsed.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto parsed, parse_document_json(data));
   if (table == "clip_item") {
-    auto record = read_clip_document(id, *parsed);
-    if (!record) return fail(record.error());
-    record->image_path = resolve_image_path(record->image_path, image_folder);
-    return document_json_text(clip_record_to_value(*record));
+    VANTRELL_ASSIGN_OR_RETURN(auto record, read_clip_document(id, parsed));
+    record.image_path = resolve_image_path(record.image_path, image_folder);
+    return document_json_text(clip_record_to_value(record));
   }
   if (table == "favor_item") {
-    auto favorite = read_favor_document(id, *parsed);
-    if (!favorite) return fail(favorite.error());
-    favorite->image_path = resolve_image_path(favorite->image_path, image_folder);
-    return document_json_text(favor_record_to_value(*favorite));
+    VANTRELL_ASSIGN_OR_RETURN(auto favorite, read_favor_document(id, parsed));
+    favorite.image_path = resolve_image_path(favorite.image_path, image_folder);
+    return document_json_text(favor_record_to_value(favorite));
   }
-  auto usage = read_usage_document(id, *parsed);
-  if (!usage) return fail(usage.error());
-  return document_json_text(usage_form(*usage));
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, read_usage_document(id, parsed));
+  return document_json_text(usage_form(usage));
 }
 
 }  // namespace vantrell

@@ -30,53 +30,40 @@ Result<SqlFunctionValue> cache_loading_function(const FunctionContext& context, 
 }
 
 Result<SqlFunctionValue> document_function(const FunctionContext& context, const SqlArguments& arguments) {
-  auto table = arguments.text(0);
-  if (!table) return fail(table.error());
-  auto record = arguments.text(1);
-  if (!record) return fail(record.error());
-  auto old = arguments.optional_text(2);
-  if (!old) return fail(old.error());
-  return build_store_document(*table, *record, *old, context.image_folder);
+  VANTRELL_ASSIGN_OR_RETURN(auto table, arguments.text(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto record, arguments.text(1));
+  VANTRELL_ASSIGN_OR_RETURN(auto old, arguments.optional_text(2));
+  return build_store_document(table, record, old, context.image_folder);
 }
 
 Result<SqlFunctionValue> usage_document_function(const FunctionContext&, const SqlArguments& arguments) {
-  auto id = arguments.text(0);
-  if (!id) return fail(id.error());
-  auto last_use = arguments.optional_int64(1);
-  if (!last_use) return fail(last_use.error());
-  auto count = arguments.int64(2);
-  if (!count) return fail(count.error());
-  if (*count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max()) {
-    return fail(sql_integer_range_error(2, *count));
+  VANTRELL_ASSIGN_OR_RETURN(auto id, arguments.text(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto last_use, arguments.optional_int64(1));
+  VANTRELL_ASSIGN_OR_RETURN(auto count, arguments.int64(2));
+  if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max()) {
+    return fail(sql_integer_range_error(2, count));
   }
-  auto old = arguments.optional_text(3);
-  if (!old) return fail(old.error());
-  return build_usage_document(*id, *last_use, static_cast<std::int32_t>(*count), *old);
+  VANTRELL_ASSIGN_OR_RETURN(auto old, arguments.optional_text(3));
+  return build_usage_document(id, last_use, static_cast<std::int32_t>(count), old);
 }
 
 Result<SqlFunctionValue> read_document_function(const FunctionContext& context, const SqlArguments& arguments) {
-  auto table = arguments.text(0);
-  if (!table) return fail(table.error());
-  auto id = arguments.text(1);
-  if (!id) return fail(id.error());
-  auto data = arguments.text(2);
-  if (!data) return fail(data.error());
-  return read_document_form(*table, *id, *data, context.image_folder);
+  VANTRELL_ASSIGN_OR_RETURN(auto table, arguments.text(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto id, arguments.text(1));
+  VANTRELL_ASSIGN_OR_RETURN(auto data, arguments.text(2));
+  return read_document_form(table, id, data, context.image_folder);
 }
 
 Result<SqlFunctionValue> timestamp_ms_function(const FunctionContext&, const SqlArguments& arguments) {
-  auto text = arguments.optional_text(0);
-  if (!text) return fail(text.error());
-  if (!*text) return SqlNull{};
-  return parse_timestamp_ms(**text);
+  VANTRELL_ASSIGN_OR_RETURN(auto text, arguments.optional_text(0));
+  if (!text) return SqlNull{};
+  return parse_timestamp_ms(*text);
 }
 
 Result<SqlFunctionValue> document_revision_function(const FunctionContext&, const SqlArguments& arguments) {
-  auto data = arguments.text(0);
-  if (!data) return fail(data.error());
-  auto token = arguments.optional_text(1);
-  if (!token) return fail(token.error());
-  return document_revision(*data, *token);
+  VANTRELL_ASSIGN_OR_RETURN(auto data, arguments.text(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto token, arguments.optional_text(1));
+  return document_revision(data, token);
 }
 
 using FunctionBody = Result<SqlFunctionValue> (*)(const FunctionContext&, const SqlArguments&);
@@ -131,38 +118,34 @@ Status register_document_functions(SqlConnection& connection, std::shared_ptr<st
                                    std::string image_folder) {
   const auto context = std::make_shared<const FunctionContext>(FunctionContext{std::move(loading), std::move(image_folder)});
   for (const FunctionEntry& entry : kFunctions) {
-    auto registered = connection.create_function(
+    VANTRELL_TRY(connection.create_function(
         entry.name, entry.arguments, entry.purity,
-        [context, body = entry.body](const SqlArguments& arguments) { return body(*context, arguments); });
-    if (!registered) return registered;
+        [context, body = entry.body](const SqlArguments& arguments) { return body(*context, arguments); }));
   }
   return {};
 }
 
 Result<std::string> build_store_document(std::string_view table, std::string_view record_text,
                                          std::optional<std::string_view> old_text, std::string_view image_folder) {
-  auto record = parse_document_json(record_text);
-  if (!record) return fail(record.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto record, parse_document_json(record_text));
   std::optional<json::Value> old;
   if (old_text) {
-    auto parsed = parse_document_json(*old_text);
-    if (!parsed) return fail(parsed.error());
-    old = std::move(*parsed);
+    VANTRELL_ASSIGN_OR_RETURN(auto parsed, parse_document_json(*old_text));
+    old = std::move(parsed);
   }
   std::string id;
-  if (const json::Object* object = record->as_object()) {
+  if (const json::Object* object = record.as_object()) {
     if (const json::Value* member = object->find("id"); member != nullptr && member->is_string()) {
       id = *member->as_string();
     }
   }
   if (old) {
-    auto old_path = stored_image_path(table, id, *old);
-    if (!old_path) return fail(old_path.error());
-    if (*old_path && !platform::is_absolute_windows_path(**old_path)) {
-      keep_relative_image_path(*record, **old_path, image_folder);
+    VANTRELL_ASSIGN_OR_RETURN(auto old_path, stored_image_path(table, id, *old));
+    if (old_path && !platform::is_absolute_windows_path(*old_path)) {
+      keep_relative_image_path(record, *old_path, image_folder);
     }
   }
-  auto document = write_document(table, *record, old ? &*old : nullptr);
+  auto document = write_document(table, record, old ? &*old : nullptr);
   if (!document) return fail(Error::sqlite(document.error().message));
   return document_json_text(json::Value(std::move(*document)));
 }
@@ -179,9 +162,8 @@ Result<std::string> build_usage_document(std::string_view id, std::optional<std:
   }
   json::Object document;
   if (old_text) {
-    auto old = parse_document_json(*old_text);
-    if (!old) return fail(old.error());
-    json::Object* object = old->as_object();
+    VANTRELL_ASSIGN_OR_RETURN(auto old, parse_document_json(*old_text));
+    json::Object* object = old.as_object();
     if (object == nullptr) return fail(Error::sqlite(std::string(kUsageNotObjectMessage)));
     document = std::move(*object);
   }

@@ -22,19 +22,17 @@ Status refuse_while_loading(const HistoryStore& store) {
 }
 
 Result<std::string> row_token_expression(SqlConnection& connection, std::string_view table) {
-  auto columns = table_columns(connection, table);
-  if (!columns) return fail(columns.error());
-  return std::string(columns_contain(*columns, "rowtoken") ? "RowToken" : "NULL");
+  VANTRELL_ASSIGN_OR_RETURN(auto columns, table_columns(connection, table));
+  return std::string(columns_contain(columns, "rowtoken") ? "RowToken" : "NULL");
 }
 
 Result<std::string> query_text(SqlConnection& connection, const std::string& sql, std::string_view id) {
-  auto statement = connection.prepare(sql);
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  return statement->text(0);
+  return statement.text(0);
 }
 
 // Points the document's id member (the first spelled "id" in any letter
@@ -51,9 +49,8 @@ void set_document_id(json::Object& document, std::string_view id) {
 
 Status set_write_gate(SqlConnection& connection, bool gated, int permit) {
   if (!gated) return {};
-  auto updated = connection.execute(
-      fmt::format("UPDATE {} SET Permit={} WHERE TableName='favor_item'", kWriteGateTable, permit));
-  if (!updated) return fail(updated.error());
+  VANTRELL_TRY(
+      connection.execute(fmt::format("UPDATE {} SET Permit={} WHERE TableName='favor_item'", kWriteGateTable, permit)));
   return {};
 }
 
@@ -65,25 +62,23 @@ std::string store_sql(const HistoryStore& store, std::string_view sql) {
 
 Status refresh_projection_if_changed(HistoryStore& store) {
   if (!is_document_mode(store)) return {};
-  if (auto loading = refuse_while_loading(store); !loading) return loading;
+  VANTRELL_TRY(refuse_while_loading(store));
   if (!store.loaded || !store.connection.is_autocommit()) return {};
-  auto version = query_data_version(store);
-  if (!version) return fail(version.error());
-  if (*version == store.last_data_version) return {};
+  VANTRELL_ASSIGN_OR_RETURN(auto version, query_data_version(store));
+  if (version == store.last_data_version) return {};
   return rebuild_projection_cache(store, true);
 }
 
 Status check_store_writable(HistoryStore& store) {
   if (!is_document_mode(store)) return {};
-  if (auto loading = refuse_while_loading(store); !loading) return loading;
+  VANTRELL_TRY(refuse_while_loading(store));
   if (store.loaded && store.connection.is_autocommit()) {
-    auto version = query_data_version(store);
-    if (!version) return fail(version.error());
-    if (*version != store.last_data_version) return fail(Error::sqlite(std::string(kOutsideChangeMessage)));
+    VANTRELL_ASSIGN_OR_RETURN(auto version, query_data_version(store));
+    if (version != store.last_data_version) return fail(Error::sqlite(std::string(kOutsideChangeMessage)));
   }
-  auto isolated = store.connection.query_int64("SELECT EXISTS(SELECT 1 FROM korv.vantrell_document_errors)");
-  if (!isolated) return fail(isolated.error());
-  if (*isolated != 0) return fail(Error::sqlite(std::string(kRecoveryReadOnlyMessage)));
+  VANTRELL_ASSIGN_OR_RETURN(auto isolated,
+                            store.connection.query_int64("SELECT EXISTS(SELECT 1 FROM korv.vantrell_document_errors)"));
+  if (isolated != 0) return fail(Error::sqlite(std::string(kRecoveryReadOnlyMessage)));
   return {};
 }
 
@@ -91,11 +86,9 @@ Status check_transaction_snapshot(HistoryStore& store) {
   if (!is_document_mode(store)) return {};
   // The first read of the deferred transaction takes its snapshot of the
   // file; the version read next belongs to that snapshot.
-  auto pinned = store.connection.query_int64("SELECT count(*) FROM main.sqlite_master");
-  if (!pinned) return fail(pinned.error());
-  auto version = query_data_version(store);
-  if (!version) return fail(version.error());
-  if (*version != store.last_data_version) return fail(Error::sqlite(std::string(kTransactionConflictMessage)));
+  VANTRELL_TRY(store.connection.query_int64("SELECT count(*) FROM main.sqlite_master"));
+  VANTRELL_ASSIGN_OR_RETURN(auto version, query_data_version(store));
+  if (version != store.last_data_version) return fail(Error::sqlite(std::string(kTransactionConflictMessage)));
   return {};
 }
 
@@ -104,25 +97,24 @@ Result<std::int64_t> query_data_version(HistoryStore& store) {
 }
 
 Result<SqlStatement> prepare_store_statement(HistoryStore& store, std::string_view sql) {
-  if (auto refreshed = refresh_projection_if_changed(store); !refreshed) return fail(refreshed.error());
+  VANTRELL_TRY(refresh_projection_if_changed(store));
   if (!is_document_mode(store)) return store.connection.prepare(sql);
   return store.connection.prepare(store_sql(store, sql));
 }
 
 Result<DocumentRecoveryReport> list_document_errors(HistoryStore& store) {
-  if (auto refreshed = refresh_projection_if_changed(store); !refreshed) return fail(refreshed.error());
+  VANTRELL_TRY(refresh_projection_if_changed(store));
   DocumentRecoveryReport report;
   if (is_document_mode(store)) {
-    auto statement =
-        store.connection.prepare("SELECT source,id,reason FROM korv.vantrell_document_errors ORDER BY source,id");
-    if (!statement) return fail(statement.error());
-    for (auto row : statement->rows()) {
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto statement,
+        store.connection.prepare("SELECT source,id,reason FROM korv.vantrell_document_errors ORDER BY source,id"));
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
       DocumentIssue issue;
       for (auto [index, field] : {std::pair{0, &issue.table}, std::pair{1, &issue.id}, std::pair{2, &issue.reason}}) {
-        auto text = statement->text(index);
-        if (!text) return fail(text.error());
-        *field = std::move(*text);
+        VANTRELL_ASSIGN_OR_RETURN(auto text, statement.text(index));
+        *field = std::move(text);
       }
       report.issues.push_back(std::move(issue));
     }
@@ -154,15 +146,13 @@ Status check_document_revision(HistoryStore& store, std::string_view table, std:
   if (!is_document_mode(store)) return {};
   if (!expected_revision) return fail(store_error("旧库条目缺少原始修订信息，请重新读取后保存。"));
   if (table != "favor_item" && table != "clip_item") return fail(store_error("Invalid document table"));
-  auto token = row_token_expression(store.connection, table);
-  if (!token) return fail(token.error());
-  auto revision =
-      query_text(store.connection,
-                 fmt::format("SELECT vantrell_document_revision(Data,{}) FROM main.{} WHERE Id=?1", *token,
-                             quote_sql_name(table)),
-                 id);
-  if (!revision) return fail(revision.error());
-  if (*revision != *expected_revision) return fail(store_error("数据已由其他程序修改，请重新读取后保存。"));
+  VANTRELL_ASSIGN_OR_RETURN(auto token, row_token_expression(store.connection, table));
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto revision, query_text(store.connection,
+                                fmt::format("SELECT vantrell_document_revision(Data,{}) FROM main.{} WHERE Id=?1",
+                                            token, quote_sql_name(table)),
+                                id));
+  if (revision != *expected_revision) return fail(store_error("数据已由其他程序修改，请重新读取后保存。"));
   return {};
 }
 
@@ -173,13 +163,13 @@ Status inherit_source_document(HistoryStore& store, std::string_view source_tabl
   if (source_table != "clip_item" && source_table != "favor_item") {
     return fail(store_error("Invalid drag document source"));
   }
-  if (auto writable = check_store_writable(store); !writable) return writable;
+  VANTRELL_TRY(check_store_writable(store));
   SqlConnection& connection = store.connection;
-  auto source_text =
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto source_text,
       query_text(connection, fmt::format("SELECT Data FROM main.{} WHERE Id=?1", quote_sql_name(source_table)),
-                 source_id);
-  if (!source_text) return fail(source_text.error());
-  auto source = parse_document_json(*source_text);
+                 source_id));
+  auto source = parse_document_json(source_text);
   if (!source) return fail(source.error());
   if (!source->is_object()) return fail(store_error("Invalid drag source document"));
   set_document_id(*source->as_object(), favorite.id);
@@ -188,31 +178,28 @@ Status inherit_source_document(HistoryStore& store, std::string_view source_tabl
   if (!document) return fail(store_error(document.error().message));
   const std::string document_text = document_json_text(json::Value(std::move(*document)));
 
-  auto favor_columns = table_columns(connection, "favor_item");
-  if (!favor_columns) return fail(favor_columns.error());
-  const bool has_token = columns_contain(*favor_columns, "rowtoken");
-  auto gate = table_columns(connection, kWriteGateTable);
-  if (!gate) return fail(gate.error());
-  const bool gated = !gate->empty();
+  VANTRELL_ASSIGN_OR_RETURN(auto favor_columns, table_columns(connection, "favor_item"));
+  const bool has_token = columns_contain(favor_columns, "rowtoken");
+  VANTRELL_ASSIGN_OR_RETURN(auto gate, table_columns(connection, kWriteGateTable));
+  const bool gated = !gate.empty();
 
-  if (auto opened = set_write_gate(connection, gated, 1); !opened) return opened;
+  VANTRELL_TRY(set_write_gate(connection, gated, 1));
   auto updated = connection.execute(
       fmt::format("UPDATE main.favor_item SET Data=?2{} WHERE Id=?1",
                   has_token ? ", RowToken=lower(hex(randomblob(16)))" : ""),
       {std::string_view(favorite.id), std::string_view(document_text)});
-  if (auto closed = set_write_gate(connection, gated, 0); !closed) return closed;
+  VANTRELL_TRY(set_write_gate(connection, gated, 0));
   if (!updated) return fail(updated.error());
   if (*updated != 1) return fail(store_error("Copied favorite is missing"));
 
   const std::string token = has_token ? "RowToken" : "NULL";
-  auto refreshed = connection.execute(
+  VANTRELL_TRY(connection.execute(
       fmt::format("UPDATE korv.vantrell_cache_favor_item SET legacy_data=(SELECT Data FROM main.favor_item WHERE "
                   "Id=?1),\n             legacy_token=(SELECT {} FROM main.favor_item WHERE Id=?1),\n             "
                   "legacy_revision=(SELECT vantrell_document_revision(Data,{}) FROM main.favor_item WHERE Id=?1) "
                   "WHERE id=?1",
                   token, token),
-      {std::string_view(favorite.id)});
-  if (!refreshed) return fail(refreshed.error());
+      {std::string_view(favorite.id)}));
   return {};
 }
 

@@ -42,29 +42,25 @@ std::string favor_select_sql(const HistoryStore& store, std::string_view tail) {
 
 Result<std::vector<FavorRecord>> read_favor_rows(HistoryStore& store, std::string_view tail,
                                                  std::initializer_list<SqlParam> params) {
-  auto statement = prepare_store_statement(store, favor_select_sql(store, tail));
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind(params); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, favor_select_sql(store, tail)));
+  VANTRELL_TRY(statement.bind(params));
   std::vector<FavorRecord> favorites;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto favorite = read_favor_row(*statement, *store.clock);
-    if (!favorite) return fail(favorite.error());
-    favorites.push_back(std::move(*favorite));
+    VANTRELL_ASSIGN_OR_RETURN(auto favorite, read_favor_row(statement, *store.clock));
+    favorites.push_back(std::move(favorite));
   }
   return favorites;
 }
 
 Result<std::vector<std::string>> subtree_ids(HistoryStore& store, std::string_view id) {
-  auto statement = prepare_store_statement(store, kSubtreeSql);
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, kSubtreeSql));
+  VANTRELL_TRY(statement.bind({id}));
   std::vector<std::string> ids;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto member = statement->text(0);
-    if (!member) return fail(member.error());
-    ids.push_back(std::move(*member));
+    VANTRELL_ASSIGN_OR_RETURN(auto member, statement.text(0));
+    ids.push_back(std::move(member));
   }
   return ids;
 }
@@ -78,10 +74,9 @@ std::int32_t next_position(std::int32_t position) {
 
 Result<FavorRecord> get_favor_item(HistoryStore& store, std::string_view id) {
   if (store.newer_layout) return newer_layout::get_favor_item(store, id);
-  auto rows = read_favor_rows(store, " FROM favor_item WHERE id=?1", {id});
-  if (!rows) return fail(rows.error());
-  if (rows->empty()) return fail(Error::not_found(std::string(id)));
-  return std::move(rows->front());
+  VANTRELL_ASSIGN_OR_RETURN(auto rows, read_favor_rows(store, " FROM favor_item WHERE id=?1", {id}));
+  if (rows.empty()) return fail(Error::not_found(std::string(id)));
+  return std::move(rows.front());
 }
 
 Result<std::vector<FavorRecord>> list_favor_items(HistoryStore& store) {
@@ -114,9 +109,7 @@ Status insert_favor_item(HistoryStore& store, const FavorRecord& favorite, std::
       std::string_view(favorite.icon),
       std::string_view(favorite.execute_param),
   };
-  if (auto inserted = execute_in_writer_scope(store, kInsertFavorSql, params); !inserted) {
-    return fail(inserted.error());
-  }
+  VANTRELL_TRY(execute_in_writer_scope(store, kInsertFavorSql, params));
   if (!favorite.parent_id) return {};
   auto parent = get_favor_item(store, *favorite.parent_id);
   if (!parent) {
@@ -128,26 +121,22 @@ Status insert_favor_item(HistoryStore& store, const FavorRecord& favorite, std::
 }
 
 Status add_favor_items(HistoryStore& store, std::span<const FavorRecord> favorites, std::int32_t position) {
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   for (const FavorRecord& favorite : favorites) {
     if (favorite.parent_id) {
-      auto parent = get_favor_item(store, *favorite.parent_id);
-      if (!parent) return fail(parent.error());
-      if (!parent->is_folder) return fail(Error::not_found(*favorite.parent_id));
+      VANTRELL_ASSIGN_OR_RETURN(auto parent, get_favor_item(store, *favorite.parent_id));
+      if (!parent.is_folder) return fail(Error::not_found(*favorite.parent_id));
     }
-    if (auto inserted = insert_favor_item(store, favorite, position); !inserted) return inserted;
+    VANTRELL_TRY(insert_favor_item(store, favorite, position));
     position = next_position(position);
   }
-  if (auto checked = check_favorite_graph(store); !checked) return checked;
-  return transaction->commit();
+  VANTRELL_TRY(check_favorite_graph(store));
+  return transaction.commit();
 }
 
 Status update_favor_item(HistoryStore& store, const FavorRecord& favorite) {
   if (store.newer_layout) return newer_layout::update_favorite_record(store, favorite, TextPatch{});
-  if (auto checked = check_document_revision(store, "favor_item", favorite.id, favorite.storage_revision); !checked) {
-    return checked;
-  }
+  VANTRELL_TRY(check_document_revision(store, "favor_item", favorite.id, favorite.storage_revision));
   const std::string file_paths = json::to_text(favorite.file_paths);
   const std::string children = json::to_text(favorite.children);
   const SqlParam params[] = {
@@ -170,26 +159,23 @@ Status update_favor_item(HistoryStore& store, const FavorRecord& favorite) {
       std::string_view(favorite.icon),
       std::string_view(favorite.execute_param),
   };
-  auto updated = execute_in_writer_scope(store, kUpdateFavorSql, params);
-  if (!updated) return fail(updated.error());
-  if (*updated != 1) return fail(Error::not_found(favorite.id));
+  VANTRELL_ASSIGN_OR_RETURN(auto updated, execute_in_writer_scope(store, kUpdateFavorSql, params));
+  if (updated != 1) return fail(Error::not_found(favorite.id));
   return {};
 }
 
 Status update_favor_items(HistoryStore& store, std::span<const FavorRecord> favorites) {
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   for (const FavorRecord& favorite : favorites) {
-    if (auto updated = update_favor_item(store, favorite); !updated) return updated;
+    VANTRELL_TRY(update_favor_item(store, favorite));
   }
-  if (auto checked = check_favorite_graph(store); !checked) return checked;
-  return transaction->commit();
+  VANTRELL_TRY(check_favorite_graph(store));
+  return transaction.commit();
 }
 
 Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::span<const std::string> ids) {
   if (store.newer_layout) return newer_layout::delete_favor_subtree(store, ids);
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   std::vector<std::string> deleted_roots;
   std::unordered_set<std::string> deleted;
   for (const std::string& id : ids) {
@@ -198,43 +184,35 @@ Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::
       if (existing.error().kind == ErrorKind::NotFound) continue;
       return fail(existing.error());
     }
-    auto members = subtree_ids(store, id);
-    if (!members) return fail(members.error());
-    for (auto member = members->rbegin(); member != members->rend(); ++member) {
-      auto removed = execute_in_writer_scope(store, "DELETE FROM favor_item WHERE id=?1", std::string_view(*member));
-      if (!removed) return fail(removed.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto members, subtree_ids(store, id));
+    for (auto member = members.rbegin(); member != members.rend(); ++member) {
+      VANTRELL_TRY(execute_in_writer_scope(store, "DELETE FROM favor_item WHERE id=?1", std::string_view(*member)));
     }
-    for (std::string& member : *members) deleted.insert(std::move(member));
+    for (std::string& member : members) deleted.insert(std::move(member));
     deleted_roots.push_back(id);
   }
   if (!deleted.empty()) {
-    auto remaining = list_favor_items(store);
-    if (!remaining) return fail(remaining.error());
-    for (FavorRecord& favorite : *remaining) {
+    VANTRELL_ASSIGN_OR_RETURN(auto remaining, list_favor_items(store));
+    for (FavorRecord& favorite : remaining) {
       const auto erased =
           std::erase_if(favorite.children, [&](const std::string& child) { return deleted.contains(child); });
       if (erased == 0) continue;
-      if (auto updated = update_favor_item(store, favorite); !updated) return fail(updated.error());
+      VANTRELL_TRY(update_favor_item(store, favorite));
     }
   }
-  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
+  VANTRELL_TRY(transaction.commit());
   return deleted_roots;
 }
 
 Status favorite_clip_record(HistoryStore& store, const FavorRecord& favorite, std::string_view source_table,
                             std::string_view source_id, const std::optional<std::string>& source_revision) {
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
-  auto checked = store.newer_layout
-                     ? newer_layout::check_source_revision(store, source_table, source_id, source_revision)
-                     : check_document_revision(store, source_table, source_id, source_revision);
-  if (!checked) return checked;
-  if (auto inserted = insert_favor_item(store, favorite, -1); !inserted) return inserted;
-  if (auto inherited = inherit_source_document(store, source_table, source_id, favorite); !inherited) {
-    return inherited;
-  }
-  if (auto graph = check_favorite_graph(store); !graph) return graph;
-  return transaction->commit();
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
+  VANTRELL_TRY(store.newer_layout ? newer_layout::check_source_revision(store, source_table, source_id, source_revision)
+                                  : check_document_revision(store, source_table, source_id, source_revision));
+  VANTRELL_TRY(insert_favor_item(store, favorite, -1));
+  VANTRELL_TRY(inherit_source_document(store, source_table, source_id, favorite));
+  VANTRELL_TRY(check_favorite_graph(store));
+  return transaction.commit();
 }
 
 }  // namespace vantrell

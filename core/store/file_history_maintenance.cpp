@@ -51,26 +51,22 @@ Result<std::vector<ClipRecord>> image_file_records_by_ids(HistoryStore& store, s
 
   std::unordered_set<std::string> candidates;
   {
-    auto statement = prepare_store_statement(store, in_list_sql(considered.size()));
-    if (!statement) return fail(statement.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, in_list_sql(considered.size())));
     std::vector<SqlParam> params;
     for (const std::string& id : considered) params.emplace_back(std::string_view(id));
-    if (auto bound = statement->bind(params); !bound) return fail(bound.error());
-    for (auto row : statement->rows()) {
+    VANTRELL_TRY(statement.bind(params));
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
-      auto kind = statement->text_view(1);
-      if (!kind) return fail(kind.error());
-      if (!is_image_or_file(parse_clip_kind(*kind))) continue;
-      auto id = statement->text(0);
-      if (!id) return fail(id.error());
-      candidates.insert(std::move(*id));
+      VANTRELL_ASSIGN_OR_RETURN(auto kind, statement.text_view(1));
+      if (!is_image_or_file(parse_clip_kind(kind))) continue;
+      VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text(0));
+      candidates.insert(std::move(id));
     }
   }
   for (const std::string& id : considered) {
     if (!candidates.contains(id)) continue;
-    auto record = stored_record(store, id);
-    if (!record) return fail(record.error());
-    if (*record && is_image_or_file((*record)->kind)) records.push_back(std::move(**record));
+    VANTRELL_ASSIGN_OR_RETURN(auto record, stored_record(store, id));
+    if (record && is_image_or_file(record->kind)) records.push_back(std::move(*record));
   }
   return records;
 }
@@ -86,52 +82,42 @@ Result<FileHistoryMaintenanceResult> apply_file_history_maintenance(
     return fail(Error::core_storage("Invalid prepared file history image replacement."));
   }
 
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   std::unordered_set<std::string> handled;
 
   for (const FileHistoryReplacement& replacement : replacements) {
     const std::string& id = replacement.record.id;
     if (!handled.insert(id).second) continue;
-    auto stored = stored_record(store, id);
-    if (!stored) return fail(stored.error());
-    if (!*stored) continue;
-    auto unchanged = clip_record_unchanged(**stored, replacement.record);
-    if (!unchanged) return fail(unchanged.error());
-    if (!*unchanged) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto stored, stored_record(store, id));
+    if (!stored) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto unchanged, clip_record_unchanged(*stored, replacement.record));
+    if (!unchanged) continue;
 
-    ClipRecord record = std::move(**stored);
+    ClipRecord record = std::move(*stored);
     record.kind = ClipKind::ImageClipItem;
     record.image_path = replacement.image_path;
     record.file_paths.clear();
     record.content_hash = replacement.content_hash;
     record.perceptual_hash = replacement.perceptual_hash;
-    if (auto updated = update_clip_record(store, record); !updated) return fail(updated.error());
+    VANTRELL_TRY(update_clip_record(store, record));
     const std::string marker = std::string(kFileHistoryMissingKeyPrefix) + id;
-    if (auto removed = execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", std::string_view(marker));
-        !removed) {
-      return fail(removed.error());
-    }
-    auto reloaded = get_clip_record(store, id);
-    if (!reloaded) return fail(reloaded.error());
-    result.updated.push_back(std::move(*reloaded));
+    VANTRELL_TRY(execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", std::string_view(marker)));
+    VANTRELL_ASSIGN_OR_RETURN(auto reloaded, get_clip_record(store, id));
+    result.updated.push_back(std::move(reloaded));
   }
 
   for (const ClipRecord& gone : vanished) {
     if (!handled.insert(gone.id).second) continue;
     if (gone.is_top || !is_image_or_file(gone.kind)) continue;
-    auto stored = stored_record(store, gone.id);
-    if (!stored) return fail(stored.error());
-    if (!*stored || (*stored)->is_top) continue;
-    auto unchanged = clip_record_unchanged(**stored, gone);
-    if (!unchanged) return fail(unchanged.error());
-    if (!*unchanged) continue;
-    auto deleted = delete_clip_record(store, gone.id);
-    if (!deleted) return fail(deleted.error());
-    if (*deleted > 0) result.removed_ids.push_back(gone.id);
+    VANTRELL_ASSIGN_OR_RETURN(auto stored, stored_record(store, gone.id));
+    if (!stored || stored->is_top) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto unchanged, clip_record_unchanged(*stored, gone));
+    if (!unchanged) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto deleted, delete_clip_record(store, gone.id));
+    if (deleted > 0) result.removed_ids.push_back(gone.id);
   }
 
-  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
+  VANTRELL_TRY(transaction.commit());
   return result;
 }
 

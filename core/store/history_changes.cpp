@@ -21,85 +21,72 @@ constexpr std::string_view kUpdateClipSql =
     "WHERE id=?1";
 
 Result<std::int32_t> count_where(HistoryStore& store, std::string_view sql) {
-  auto statement = prepare_store_statement(store, sql);
-  if (!statement) return fail(statement.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, sql));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  return statement->int32(0);
+  return statement.int32(0);
 }
 
 }  // namespace
 
 Status update_clip_record(HistoryStore& store, const ClipRecord& record) {
   if (store.newer_layout) return newer_layout::update_history_record(store, record, TextPatch{});
-  if (auto checked = check_document_revision(store, "clip_item", record.id, record.storage_revision); !checked) {
-    return checked;
-  }
+  VANTRELL_TRY(check_document_revision(store, "clip_item", record.id, record.storage_revision));
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
   const std::int64_t before = store.connection.total_changes();
-  if (auto updated = execute_in_writer_scope(store, kUpdateClipSql, params); !updated) return fail(updated.error());
+  VANTRELL_TRY(execute_in_writer_scope(store, kUpdateClipSql, params));
   journal_history_write(store, HistoryWriteKind::Update, record.id, before);
   return {};
 }
 
 Result<std::uint64_t> delete_clip_record(HistoryStore& store, std::string_view id) {
   const std::int64_t before = store.connection.total_changes();
-  auto deleted = execute_in_writer_scope(store, "DELETE FROM clip_item WHERE id = ?1", id);
-  if (!deleted) return fail(deleted.error());
-  if (*deleted > 0) {
+  VANTRELL_ASSIGN_OR_RETURN(auto deleted, execute_in_writer_scope(store, "DELETE FROM clip_item WHERE id = ?1", id));
+  if (deleted > 0) {
     const std::string marker = std::string(kFileHistoryMissingKeyPrefix) + std::string(id);
-    if (auto removed = execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", marker); !removed) {
-      return fail(removed.error());
-    }
+    VANTRELL_TRY(execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", marker));
   }
   journal_history_write(store, HistoryWriteKind::Delete, id, before);
-  return *deleted;
+  return deleted;
 }
 
 Status delete_clip_record_checked(HistoryStore& store, std::string_view id) {
   if (store.newer_layout) return newer_layout::delete_clip_record_checked(store, id);
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
-  auto deleted = delete_clip_record(store, id);
-  if (!deleted) return fail(deleted.error());
-  if (*deleted == 0) return fail(Error::not_found(std::string(id)));
-  return transaction->commit();
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto deleted, delete_clip_record(store, id));
+  if (deleted == 0) return fail(Error::not_found(std::string(id)));
+  return transaction.commit();
 }
 
 Result<std::uint64_t> delete_clip_records(HistoryStore& store, std::span<const std::string> ids) {
   if (store.newer_layout) return newer_layout::delete_clip_records(store, ids);
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   std::uint64_t total = 0;
   for (const std::string& id : ids) {
-    auto deleted = delete_clip_record(store, id);
-    if (!deleted) return fail(deleted.error());
-    total += *deleted;
+    VANTRELL_ASSIGN_OR_RETURN(auto deleted, delete_clip_record(store, id));
+    total += deleted;
   }
-  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
+  VANTRELL_TRY(transaction.commit());
   return total;
 }
 
 Result<HistoryCounts> count_history_items(HistoryStore& store) {
   if (store.newer_layout) return newer_layout::count_history_items(store);
-  auto pinned = count_where(store, "SELECT COUNT(*) FROM clip_item WHERE is_top = 1");
-  if (!pinned) return fail(pinned.error());
-  auto unpinned = count_where(store, "SELECT COUNT(*) FROM clip_item WHERE is_top = 0");
-  if (!unpinned) return fail(unpinned.error());
-  return HistoryCounts{*unpinned, *pinned};
+  VANTRELL_ASSIGN_OR_RETURN(auto pinned, count_where(store, "SELECT COUNT(*) FROM clip_item WHERE is_top = 1"));
+  VANTRELL_ASSIGN_OR_RETURN(auto unpinned, count_where(store, "SELECT COUNT(*) FROM clip_item WHERE is_top = 0"));
+  return HistoryCounts{unpinned, pinned};
 }
 
 Result<std::vector<std::string>> trim_history(HistoryStore& store, std::int32_t limit) {
   const auto keep = static_cast<std::size_t>(std::max<std::int32_t>(limit, 1));
-  auto records = load_history_records(store);
-  if (!records) return fail(records.error());
-  std::erase_if(*records, [](const ClipRecord& record) { return record.is_top; });
-  sort_newest_first(*records);
+  VANTRELL_ASSIGN_OR_RETURN(auto records, load_history_records(store));
+  std::erase_if(records, [](const ClipRecord& record) { return record.is_top; });
+  sort_newest_first(records);
   std::vector<std::string> doomed;
-  for (std::size_t i = keep; i < records->size(); ++i) doomed.push_back(std::move((*records)[i].id));
-  if (auto deleted = delete_clip_records(store, doomed); !deleted) return fail(deleted.error());
+  for (std::size_t i = keep; i < records.size(); ++i) doomed.push_back(std::move(records[i].id));
+  VANTRELL_TRY(delete_clip_records(store, doomed));
   return doomed;
 }
 

@@ -34,24 +34,21 @@ Result<std::int32_t> usage_count_of(const UsageRow& row) {
 
 // The usage rows of history records, by record id.
 Result<std::unordered_map<std::string, UsageRow>> load_clip_usage(HistoryStore& store) {
-  auto statement =
-      prepare_store_statement(store, "SELECT id, last_use_time, usage_count FROM usage_info WHERE id GLOB ?1");
-  if (!statement) return fail(statement.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      prepare_store_statement(store, "SELECT id, last_use_time, usage_count FROM usage_info WHERE id GLOB ?1"));
   const std::string pattern = std::string(kClipUsagePrefix) + "*";
-  if (auto bound = statement->bind({std::string_view(pattern)}); !bound) return fail(bound.error());
+  VANTRELL_TRY(statement.bind({std::string_view(pattern)}));
   std::unordered_map<std::string, UsageRow> usage;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto id = statement->text_view(0);
-    if (!id) return fail(id.error());
-    if (!id->starts_with(kClipUsagePrefix)) continue;
-    auto time = statement->int64(1);
-    if (!time) return fail(time.error());
-    auto count = statement->int64(2);
-    if (!count) return fail(count.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text_view(0));
+    if (!id.starts_with(kClipUsagePrefix)) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto time, statement.int64(1));
+    VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(2));
     // The last use only tells "never used" from the count being 0.
-    const std::int32_t used = *count == 0 ? 0 : 1;
-    usage[std::string(id->substr(kClipUsagePrefix.size()))] = UsageRow{usage_last_use_time(*time, used), *count, 2};
+    const std::int32_t used = count == 0 ? 0 : 1;
+    usage[std::string(id.substr(kClipUsagePrefix.size()))] = UsageRow{usage_last_use_time(time, used), count, 2};
   }
   return usage;
 }
@@ -96,14 +93,12 @@ constexpr std::string_view kWindowSql =
     "ORDER BY c.is_top DESC, c.create_time DESC, c.order_row ASC";
 
 Result<std::size_t> count_history_rows(HistoryStore& store) {
-  auto statement = prepare_store_statement(store, "SELECT count(*) FROM clip_item");
-  if (!statement) return fail(statement.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, "SELECT count(*) FROM clip_item"));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  auto count = statement->int64(0);
-  if (!count) return fail(count.error());
-  return static_cast<std::size_t>(std::max<std::int64_t>(*count, 0));
+  VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(0));
+  return static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
 }
 
 }  // namespace
@@ -112,25 +107,23 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
   if (store.newer_layout) return newer_layout::load_history_records(store);
   std::vector<ClipRecord> records;
   {
-    auto statement = prepare_store_statement(
-        store, "SELECT extra_json, id FROM clip_item ORDER BY is_top DESC, create_time DESC, rowid ASC");
-    if (!statement) return fail(statement.error());
-    for (auto row : statement->rows()) {
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto statement,
+        prepare_store_statement(
+            store, "SELECT extra_json, id FROM clip_item ORDER BY is_top DESC, create_time DESC, rowid ASC"));
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
-      auto record = read_listed_record(store, *statement, 0, 1);
-      if (!record) return fail(record.error());
-      if (*record) records.push_back(std::move(**record));
+      VANTRELL_ASSIGN_OR_RETURN(auto record, read_listed_record(store, statement, 0, 1));
+      if (record) records.push_back(std::move(*record));
     }
   }
-  auto usage = load_clip_usage(store);
-  if (!usage) return fail(usage.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, load_clip_usage(store));
   for (ClipRecord& record : records) {
-    auto found = usage->find(record.id);
-    if (found == usage->end()) continue;
-    auto count = usage_count_of(found->second);
-    if (!count) return fail(count.error());
+    auto found = usage.find(record.id);
+    if (found == usage.end()) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto count, usage_count_of(found->second));
     record.last_access = found->second.last_use;
-    record.usage_count = *count;
+    record.usage_count = count;
   }
   sort_in_list_order(records);
   return records;
@@ -143,16 +136,14 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
   // costs a fraction of walking the table in index order and joining every
   // row. Most histories are inserted in time order, so the reversed scan
   // order usually is list order already and the sort is only a check.
-  auto usage = load_clip_usage(store);
-  if (!usage) return fail(usage.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, load_clip_usage(store));
 
   const bool with_texts = filter.needs_text;
   // Only the columns the entry needs; every one read costs on each row.
   std::string sql = "SELECT c.id, c.kind, c.is_top, c.source_process, c.create_time, c.last_access, c.usage_count";
   if (with_texts) sql += ", c.body_text, c.title";
   sql += " FROM clip_item c ORDER BY c.rowid";
-  auto statement = prepare_store_statement(store, sql);
-  if (!statement) return fail(statement.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, sql));
 
   // Where each entry goes in list order: pinned (the stored flag, larger
   // first), newest first, then insertion order, which is the entry's own
@@ -172,54 +163,45 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
   if (!filter.passes) {
     // Every row is kept: room for all of them at once spares the copies of a
     // growing list. The count comes from the smallest index, not the table.
-    auto rows = count_history_rows(store);
-    if (!rows) return fail(rows.error());
-    entries.reserve(*rows);
-    keys.reserve(*rows);
+    VANTRELL_ASSIGN_OR_RETURN(auto rows, count_history_rows(store));
+    entries.reserve(rows);
+    keys.reserve(rows);
   }
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto kind_text = statement->text_view(1);
-    if (!kind_text) return fail(kind_text.error());
-    const ClipKind kind = parse_clip_kind(*kind_text);
-    auto is_top = statement->int64(2);
-    if (!is_top) return fail(is_top.error());
-    const bool pinned = *is_top != 0;
+    VANTRELL_ASSIGN_OR_RETURN(auto kind_text, statement.text_view(1));
+    const ClipKind kind = parse_clip_kind(kind_text);
+    VANTRELL_ASSIGN_OR_RETURN(auto is_top, statement.int64(2));
+    const bool pinned = is_top != 0;
 
     if (filter.passes) {
-      const std::optional<std::string_view> body = with_texts ? filter_text(*statement, 7) : std::nullopt;
+      const std::optional<std::string_view> body = with_texts ? filter_text(statement, 7) : std::nullopt;
       bool passes = filter.passes(kind, pinned, body);
-      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(*statement, 8));
+      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(statement, 8));
       if (!passes) continue;
     }
 
-    auto id = statement->text_view(0);
-    if (!id) return fail(id.error());
-    auto source = statement->text_view(3);
-    if (!source) return fail(source.error());
-    auto created = statement->int64(4);
-    if (!created) return fail(created.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text_view(0));
+    VANTRELL_ASSIGN_OR_RETURN(auto source, statement.text_view(3));
+    VANTRELL_ASSIGN_OR_RETURN(auto created, statement.int64(4));
     HistoryIndexEntry& entry = entries.emplace_back();
-    entry.id = *id;
+    entry.id = id;
     entry.kind = kind;
     entry.pinned = pinned;
-    entry.source_process = *source;
-    entry.create_time_ms = *created;
-    auto used = usage->empty() ? usage->end() : usage->find(entry.id);
-    if (used != usage->end()) {
-      auto count = usage_count_of(used->second);
-      if (!count) return fail(count.error());
-      entry.usage_count = *count;
+    entry.source_process = source;
+    entry.create_time_ms = created;
+    auto used = usage.empty() ? usage.end() : usage.find(entry.id);
+    if (used != usage.end()) {
+      VANTRELL_ASSIGN_OR_RETURN(auto count, usage_count_of(used->second));
+      entry.usage_count = count;
       entry.last_access_ms = ms_of(used->second.last_use);
     } else {
-      auto last_access = statement->optional_int64(5);
-      if (!last_access) return fail(last_access.error());
-      auto count = statement->int32(6);
-      if (!count) return fail(count.error());
-      entry.last_access_ms = *last_access;
-      entry.usage_count = *count;
+      VANTRELL_ASSIGN_OR_RETURN(auto last_access, statement.optional_int64(5));
+      VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int32(6));
+      entry.last_access_ms = last_access;
+      entry.usage_count = count;
     }
-    keys.push_back(ListKey{*is_top, *created, entries.size() - 1});
+    keys.push_back(ListKey{is_top, created, entries.size() - 1});
   }
 
   // Newest insertion first, pinned rows (few) taken to the front: in an
@@ -240,30 +222,25 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
   std::vector<SqlParam> params;
   for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
     const std::size_t count = std::min(kIdsPerStatement, ids.size() - start);
-    auto statement = prepare_store_statement(store, in_list_sql(count));
-    if (!statement) return fail(statement.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, in_list_sql(count)));
     params.clear();
     for (std::size_t i = 0; i < count; ++i) params.emplace_back(std::string_view(ids[start + i]));
-    if (auto bound = statement->bind(params); !bound) return fail(bound.error());
-    for (auto row : statement->rows()) {
+    VANTRELL_TRY(statement.bind(params));
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
-      auto record = read_listed_record(store, *statement, 0, 4);
-      if (!record) return fail(record.error());
-      if (!*record) continue;
-      auto joined = statement->boolean(1);
-      if (!joined) return fail(joined.error());
-      if (*joined) {
-        auto time = statement->optional_int64(2);
-        if (!time) return fail(time.error());
-        auto count_value = statement->optional_int32(3);
-        if (!count_value) return fail(count_value.error());
-        const std::int32_t uses = count_value->value_or(0);
-        const bool used = (*time && **time != 0) || uses != 0;
-        (*record)->usage_count = uses;
-        (*record)->last_access = used ? utc_from_unix_ms(time->value_or(0)) : std::nullopt;
+      VANTRELL_ASSIGN_OR_RETURN(auto record, read_listed_record(store, statement, 0, 4));
+      if (!record) continue;
+      VANTRELL_ASSIGN_OR_RETURN(auto joined, statement.boolean(1));
+      if (joined) {
+        VANTRELL_ASSIGN_OR_RETURN(auto time, statement.optional_int64(2));
+        VANTRELL_ASSIGN_OR_RETURN(auto count_value, statement.optional_int32(3));
+        const std::int32_t uses = count_value.value_or(0);
+        const bool used = (time && *time != 0) || uses != 0;
+        record->usage_count = uses;
+        record->last_access = used ? utc_from_unix_ms(time.value_or(0)) : std::nullopt;
       }
-      std::string id = (*record)->id;
-      records.insert_or_assign(std::move(id), std::move(**record));
+      std::string id = record->id;
+      records.insert_or_assign(std::move(id), std::move(*record));
     }
   }
   return records;
@@ -272,24 +249,20 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
 Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std::int32_t n) {
   if (store.newer_layout) return newer_layout::history_window_records(store, n);
   const std::int32_t limit = std::clamp<std::int32_t>(n, 3, 50);
-  auto statement = prepare_store_statement(store, kWindowSql);
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({std::int64_t{limit - 1}}); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, kWindowSql));
+  VANTRELL_TRY(statement.bind({std::int64_t{limit - 1}}));
   std::vector<ClipRecord> records;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto record = read_listed_record(store, *statement, 0, 3);
-    if (!record) return fail(record.error());
-    if (!*record) continue;
-    auto count = statement->optional_int32(2);
-    if (!count) return fail(count.error());
-    if (*count) {
-      auto time = statement->optional_int64(1);
-      if (!time) return fail(time.error());
-      (*record)->usage_count = **count;
-      (*record)->last_access = (*time && (**time != 0 || **count != 0)) ? utc_from_unix_ms(**time) : std::nullopt;
+    VANTRELL_ASSIGN_OR_RETURN(auto record, read_listed_record(store, statement, 0, 3));
+    if (!record) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto count, statement.optional_int32(2));
+    if (count) {
+      VANTRELL_ASSIGN_OR_RETURN(auto time, statement.optional_int64(1));
+      record->usage_count = *count;
+      record->last_access = (time && (*time != 0 || *count != 0)) ? utc_from_unix_ms(*time) : std::nullopt;
     }
-    records.push_back(std::move(**record));
+    records.push_back(std::move(*record));
   }
   return select_history_window(records, limit);
 }

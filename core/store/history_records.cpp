@@ -29,55 +29,51 @@ Result<std::string> insert_clip_record(HistoryStore& store, const ClipRecord& re
   const ClipRowTexts texts = encode_clip_row(record);
   const auto params = clip_row_params(record, texts);
   const std::int64_t before = store.connection.total_changes();
-  if (auto inserted = execute_in_writer_scope(store, kInsertClipSql, params); !inserted) return fail(inserted.error());
+  VANTRELL_TRY(execute_in_writer_scope(store, kInsertClipSql, params));
   journal_history_write(store, HistoryWriteKind::Insert, record.id, before);
   return record.id;
 }
 
 Status insert_clip_records(HistoryStore& store, const std::vector<ClipRecord>& records) {
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
   for (const ClipRecord& record : records) {
-    if (auto inserted = insert_clip_record(store, record); !inserted) return fail(inserted.error());
+    VANTRELL_TRY(insert_clip_record(store, record));
   }
-  return transaction->commit();
+  return transaction.commit();
 }
 
 Result<ClipRecord> get_clip_record(HistoryStore& store, std::string_view id) {
   if (store.newer_layout) return newer_layout::get_clip_record(store, id);
-  auto statement = prepare_store_statement(store, "SELECT extra_json FROM clip_item WHERE id = ?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT extra_json FROM clip_item WHERE id = ?1"));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(Error::not_found(std::string(id)));
-  auto document = statement->text(0);
-  if (!document) return fail(document.error());
-  auto record = clip_record_from_json(*document);
+  VANTRELL_ASSIGN_OR_RETURN(auto document, statement.text(0));
+  auto record = clip_record_from_json(document);
   if (!record) return fail(record.error());
-  *statement = SqlStatement();
+  statement = SqlStatement();
 
-  auto usage = read_usage(store, clip_usage_key(id));
-  if (!usage) return fail(usage.error());
-  if (usage->last_use || usage->count > 0) {
-    record->last_access = usage->last_use;
-    record->usage_count = usage->count;
+  VANTRELL_ASSIGN_OR_RETURN(auto usage, read_usage(store, clip_usage_key(id)));
+  if (usage.last_use || usage.count > 0) {
+    record->last_access = usage.last_use;
+    record->usage_count = usage.count;
   }
   return record;
 }
 
 Result<std::vector<ClipRecord>> latest_clip_records(HistoryStore& store) {
   if (store.newer_layout) return newer_layout::latest_clip_records(store);
-  auto statement =
-      prepare_store_statement(store, "SELECT extra_json, id FROM clip_item ORDER BY create_time DESC LIMIT ?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({kLatestQueryRows}); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      prepare_store_statement(store, "SELECT extra_json, id FROM clip_item ORDER BY create_time DESC LIMIT ?1"));
+  VANTRELL_TRY(statement.bind({kLatestQueryRows}));
   std::vector<ClipRecord> records;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto record = read_listed_record(store, *statement, 0, 1);
-    if (!record) return fail(record.error());
-    if (*record) records.push_back(std::move(**record));
+    VANTRELL_ASSIGN_OR_RETURN(auto record, read_listed_record(store, statement, 0, 1));
+    if (record) records.push_back(std::move(*record));
   }
   sort_newest_first(records);
   if (records.size() > kLatestRecords) records.resize(kLatestRecords);
@@ -88,6 +84,11 @@ Error storage_error_to_core(std::string_view text) {
   constexpr std::string_view kNotFound = "NOT_FOUND:";
   if (text.starts_with(kNotFound)) return Error::not_found(std::string(text.substr(kNotFound.size())));
   return Error::core_storage(std::string(text));
+}
+
+Error storage_error_to_core(Error error) {
+  if (error.kind != ErrorKind::CoreStorage) return error;
+  return storage_error_to_core(error.message);
 }
 
 void insert_child_id(std::vector<std::string>& children, std::string_view id, std::int32_t position) {

@@ -28,6 +28,9 @@ Result<std::vector<ClipRecord>> latest_clip_records(HistoryStore& store);
 // followed by the id becomes a not-found error with the rest of the text, any
 // other text a core-storage error with the whole text.
 Error storage_error_to_core(std::string_view text);
+// An error of the newer storage layout as a core error: the layer's own
+// refusals as above, any other kind as it is.
+Error storage_error_to_core(Error error);
 
 // Adds `id` to a folder's ordered children: nothing when it is listed
 // already; appended for a negative position; else inserted at the position

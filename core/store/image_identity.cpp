@@ -40,54 +40,48 @@ std::optional<std::string> normalize_pixel_identity(std::string_view text) {
 
 Result<std::optional<std::string>> load_image_identity(HistoryStore& store, std::string_view content_hash) {
   if (!is_hex_digest(content_hash)) return std::optional<std::string>();
-  auto stored = kv_get(store, std::string(kImageIdentityKeyPrefix) + text::ascii_lower(content_hash));
-  if (!stored) return fail(stored.error());
-  if (!*stored) return std::optional<std::string>();
-  return normalize_pixel_identity(**stored);
+  VANTRELL_ASSIGN_OR_RETURN(auto stored,
+                            kv_get(store, std::string(kImageIdentityKeyPrefix) + text::ascii_lower(content_hash)));
+  if (!stored) return std::optional<std::string>();
+  return normalize_pixel_identity(*stored);
 }
 
 Status save_image_identity(HistoryStore& store, std::string_view content_hash, std::string_view identity) {
   if (!is_hex_digest(content_hash)) return fail(Error::core_storage("Invalid image identity file SHA."));
   const std::optional<std::string> normalized = normalize_pixel_identity(identity);
   if (!normalized) return fail(Error::core_storage("Invalid exact image pixel identity."));
-  auto stored = load_image_identity(store, content_hash);
-  if (!stored) return fail(stored.error());
-  if (*stored) {
-    if (**stored == *normalized) return {};
+  VANTRELL_ASSIGN_OR_RETURN(auto stored, load_image_identity(store, content_hash));
+  if (stored) {
+    if (*stored == *normalized) return {};
     return fail(Error::core_storage("Conflicting exact identities for the same image SHA."));
   }
   const std::string key = std::string(kImageIdentityKeyPrefix) + text::ascii_lower(content_hash);
-  auto written = execute_in_writer_scope(
+  VANTRELL_TRY(execute_in_writer_scope(
       store, "INSERT INTO kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-      {std::string_view(key), std::string_view(*normalized)});
-  if (!written) return fail(written.error());
+      {std::string_view(key), std::string_view(*normalized)}));
   return {};
 }
 
 Result<bool> same_exact_image(HistoryStore& store, const ClipRecord& a, const ClipRecord& b) {
   if (a.kind != ClipKind::ImageClipItem || b.kind != ClipKind::ImageClipItem) return false;
   if (same_content_hash(a, b)) return true;
-  auto first = load_image_identity(store, a.content_hash);
-  if (!first) return fail(first.error());
-  auto second = load_image_identity(store, b.content_hash);
-  if (!second) return fail(second.error());
-  return *first && *second && **first == **second;
+  VANTRELL_ASSIGN_OR_RETURN(auto first, load_image_identity(store, a.content_hash));
+  VANTRELL_ASSIGN_OR_RETURN(auto second, load_image_identity(store, b.content_hash));
+  return first && second && *first == *second;
 }
 
 Status check_image_candidates(HistoryStore& store, const ClipRecord& received, std::span<const ClipRecord> candidates,
                               const PreparedImageCandidates& prepared,
                               const std::unordered_set<std::string>& passed_over_ids) {
   if (received.kind != ClipKind::ImageClipItem) return {};
-  auto identity = load_image_identity(store, received.content_hash);
-  if (!identity) return fail(identity.error());
-  if (!*identity) return {};
+  VANTRELL_ASSIGN_OR_RETURN(auto identity, load_image_identity(store, received.content_hash));
+  if (!identity) return {};
   const std::size_t window = std::min(candidates.size(), kImageCandidateWindow);
   for (const ClipRecord& candidate : candidates.first(window)) {
     if (candidate.kind != ClipKind::ImageClipItem || passed_over_ids.contains(candidate.id)) continue;
     if (same_content_hash(candidate, received)) continue;
-    auto stored = load_image_identity(store, candidate.content_hash);
-    if (!stored) return fail(stored.error());
-    if (*stored || item_version_key_known(prepared, candidate)) continue;
+    VANTRELL_ASSIGN_OR_RETURN(auto stored, load_image_identity(store, candidate.content_hash));
+    if (stored || item_version_key_known(prepared, candidate)) continue;
     return fail(Error::other(std::string(kImageCandidatesChangedMessage)));
   }
   return {};

@@ -154,8 +154,8 @@ TEST(ImageIdentity, EqualPixelsShareTheIdentityWhateverTheEncoding) {
   ASSERT_NE(rgba, rgb);
   auto first = image_identity_key(rgba);
   auto second = image_identity_key(rgb);
-  ASSERT_TRUE(first.has_value()) << first.error();
-  ASSERT_TRUE(second.has_value()) << second.error();
+  ASSERT_TRUE(first.has_value()) << first.error().message;
+  ASSERT_TRUE(second.has_value()) << second.error().message;
   EXPECT_TRUE(first->starts_with("image-pixels-v1:"));
   EXPECT_EQ(first->size(), 80u);
   EXPECT_EQ(*first, *second);
@@ -176,18 +176,18 @@ TEST(ImageIdentity, EqualPixelsShareTheIdentityWhateverTheEncoding) {
 
 TEST(ImageIdentity, PicturesASyncPeerMayNotSend) {
   std::vector<fixtures::GifFrame> frames = {{.width = 1, .height = 1, .indices = {0}}};
-  EXPECT_EQ(image_identity_key(fixtures::encode_gif(1, 1, {{0, 0, 0}}, frames)).error(),
+  EXPECT_EQ(image_identity_key(fixtures::encode_gif(1, 1, {{0, 0, 0}}, frames)).error().message,
             "Only static PNG and JPEG images are supported.");
-  EXPECT_EQ(image_identity_key(with_chunk(rgba_png(), {"acTL", data32({1, 0})}, "IDAT")).error(),
+  EXPECT_EQ(image_identity_key(with_chunk(rgba_png(), {"acTL", data32({1, 0})}, "IDAT")).error().message,
             "Animated images are not supported.");
   std::vector<Chunk> huge = chunks_of(rgba_png());
   huge[0].data = data32({7000, 7000});
   huge[0].data.insert(huge[0].data.end(), {8, 6, 0, 0, 0});
-  EXPECT_EQ(image_identity_key(png_of(huge)).error(), "Image exceeds sync pixel limit.");
-  EXPECT_EQ(image_identity_key({}).error(), "Image exceeds sync size limit.");
+  EXPECT_EQ(image_identity_key(png_of(huge)).error().message, "Image exceeds sync pixel limit.");
+  EXPECT_EQ(image_identity_key({}).error().message, "Image exceeds sync size limit.");
   Bytes truncated = rgba_png();
   truncated.resize(truncated.size() - 20);
-  EXPECT_EQ(image_identity_key(truncated).error(), "Truncated PNG payload.");
+  EXPECT_EQ(image_identity_key(truncated).error().message, "Truncated PNG payload.");
 }
 
 class ImageIdentityStoreTest : public testing::StoreTest {

@@ -23,38 +23,32 @@ bool is_true(const json::Object& payload, std::string_view key) {
 // had not happened yet; nothing when there was nothing to do.
 Result<std::optional<ClipRecord>> import_under_lock(HistoryStore& store, std::string_view message_id,
                                                     ClipRecord record) {
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
-  auto text = lan_message_payload(store, message_id);
-  if (!text) return fail(text.error());
-  auto payload = json::json_from_slice(text->value_or(std::string()));
-  if (!payload) return fail(payload.error());
-  json::Object* message = payload->as_object();
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto text, lan_message_payload(store, message_id));
+  VANTRELL_ASSIGN_OR_RETURN(auto payload, json::json_from_slice(text.value_or(std::string())));
+  json::Object* message = payload.as_object();
   if (message == nullptr || !is_true(*message, "historyImportRequested")) return std::optional<ClipRecord>();
   if (is_true(*message, "historyImportCompleted")) return std::optional<ClipRecord>();
 
-  if (auto inserted = insert_clip_record(store, record); !inserted) return fail(inserted.error());
+  VANTRELL_TRY(insert_clip_record(store, record));
   message->insert_or_assign("historyItemId", record.id);
   message->insert_or_assign("historyImportCompleted", true);
   message->erase("historyImportError");
-  if (auto updated = update_lan_message_payload(store, message_id, json::json_to_vec(*payload)); !updated) {
-    return fail(updated.error());
-  }
-  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
+  VANTRELL_TRY(update_lan_message_payload(store, message_id, json::json_to_vec(payload)));
+  VANTRELL_TRY(transaction.commit());
   return std::optional<ClipRecord>(std::move(record));
 }
 
 }  // namespace
 
-std::expected<void, std::string> import_lan_history_item(const SharedHistoryStore& store,
-                                                         const HistoryChangeAnnouncer& announcer,
-                                                         std::string_view message_id, ClipRecord record) {
+Status import_lan_history_item(const SharedHistoryStore& store, const HistoryChangeAnnouncer& announcer,
+                               std::string_view message_id, ClipRecord record) {
   Result<std::optional<ClipRecord>> imported;
   {
     auto locked = store.lock();
     imported = import_under_lock(*locked, message_id, std::move(record));
   }
-  if (!imported) return std::unexpected(imported.error().to_string());
+  if (!imported) return fail(imported.error());
   if (!*imported) return {};
   const ClipRecord stored[] = {std::move(**imported)};
   announcer.notify_host_event("clipChanged",

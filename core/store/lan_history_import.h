@@ -1,11 +1,11 @@
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/base/clock.h"
+#include "core/base/error.h"
 #include "core/list_items/item_services.h"
 #include "core/json/json_value.h"
 #include "core/records/clip_record.h"
@@ -33,10 +33,9 @@ struct HistoryChangeAnnouncer {
 // record and marks the message (`historyItemId`, `historyImportCompleted`,
 // no `historyImportError`) in one transaction; then, with the store lock
 // released, announces "clipChanged" with the stored item. Takes the store
-// lock itself: never call it with the lock held. A failure is the error's
-// display text; nothing of the attempt remains and nothing is announced.
-std::expected<void, std::string> import_lan_history_item(const SharedHistoryStore& store,
-                                                         const HistoryChangeAnnouncer& announcer,
-                                                         std::string_view message_id, ClipRecord record);
+// lock itself: never call it with the lock held. On failure nothing of the
+// attempt remains and nothing is announced.
+Status import_lan_history_item(const SharedHistoryStore& store, const HistoryChangeAnnouncer& announcer,
+                               std::string_view message_id, ClipRecord record);
 
 }  // namespace vantrell

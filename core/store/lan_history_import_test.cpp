@@ -50,7 +50,7 @@ class LanHistoryImportTest : public testing::StoreTest {
   }
   std::string import(std::string_view id, std::string record_id) {
     auto imported = import_lan_history_item(store, announcer, id, testing::text_record(std::move(record_id), 1'000));
-    return imported ? "ok" : imported.error();
+    return imported ? "ok" : imported.error().to_string();
   }
 };
 

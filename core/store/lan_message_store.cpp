@@ -19,9 +19,8 @@ Result<std::vector<std::string>> read_payloads(SqlStatement& statement) {
   std::vector<std::string> payloads;
   for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto payload = statement.optional_text(0);
-    if (!payload) return fail(payload.error());
-    if (*payload) payloads.push_back(std::move(**payload));
+    VANTRELL_ASSIGN_OR_RETURN(auto payload, statement.optional_text(0));
+    if (payload) payloads.push_back(std::move(*payload));
   }
   return payloads;
 }
@@ -29,48 +28,45 @@ Result<std::vector<std::string>> read_payloads(SqlStatement& statement) {
 }  // namespace
 
 Result<bool> lan_message_exists(HistoryStore& store, std::string_view id) {
-  auto statement = prepare_store_statement(store, "SELECT COUNT(1) FROM lan_message WHERE id=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT COUNT(1) FROM lan_message WHERE id=?1"));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  auto count = statement->int64(0);
-  if (!count) return fail(count.error());
-  return *count > 0;
+  VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(0));
+  return count > 0;
 }
 
 Status insert_lan_message(HistoryStore& store, std::string_view id, std::string_view conversation_id,
                           std::string_view payload) {
-  auto inserted = execute_in_writer_scope(
+  VANTRELL_TRY(execute_in_writer_scope(
       store, "INSERT INTO lan_message(id, conversation_id, payload, created_at) VALUES(?1,?2,?3,?4)",
-      {id, conversation_id, payload, store.clock->now_unix_ms()});
-  if (!inserted) return fail(inserted.error());
+      {id, conversation_id, payload, store.clock->now_unix_ms()}));
   return {};
 }
 
 Result<std::optional<std::string>> lan_message_payload(HistoryStore& store, std::string_view id) {
-  auto statement = prepare_store_statement(store, "SELECT payload FROM lan_message WHERE id=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({id}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT payload FROM lan_message WHERE id=?1"));
+  VANTRELL_TRY(statement.bind({id}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  return statement->optional_text(0);
+  return statement.optional_text(0);
 }
 
 Status update_lan_message_payload(HistoryStore& store, std::string_view id, std::string_view payload) {
-  auto updated = execute_in_writer_scope(store, "UPDATE lan_message SET payload=?2 WHERE id=?1", {id, payload});
-  if (!updated) return fail(updated.error());
+  VANTRELL_TRY(execute_in_writer_scope(store, "UPDATE lan_message SET payload=?2 WHERE id=?1", {id, payload}));
   return {};
 }
 
 Result<std::vector<std::string>> list_conversation_messages(HistoryStore& store, std::string_view conversation_id) {
-  auto statement = prepare_store_statement(
-      store, "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY created_at ASC");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({conversation_id}); !bound) return fail(bound.error());
-  return read_payloads(*statement);
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement, prepare_store_statement(
+                          store, "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY created_at ASC"));
+  VANTRELL_TRY(statement.bind({conversation_id}));
+  return read_payloads(statement);
 }
 
 Result<std::vector<json::Value>> latest_conversation_messages(HistoryStore& store, std::string_view conversation_id,
@@ -80,19 +76,18 @@ Result<std::vector<json::Value>> latest_conversation_messages(HistoryStore& stor
   const auto page_rows = static_cast<std::int64_t>(std::min(count, kConversationPageRows));
   std::int64_t offset = 0;
   for (;;) {
-    auto statement = prepare_store_statement(store,
-                                             "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY "
-                                             "created_at DESC, rowid DESC LIMIT ?2 OFFSET ?3");
-    if (!statement) return fail(statement.error());
-    if (auto bound = statement->bind({conversation_id, page_rows, offset}); !bound) return fail(bound.error());
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto statement, prepare_store_statement(store,
+                                                "SELECT payload FROM lan_message WHERE conversation_id=?1 ORDER BY "
+                                                "created_at DESC, rowid DESC LIMIT ?2 OFFSET ?3"));
+    VANTRELL_TRY(statement.bind({conversation_id, page_rows, offset}));
     std::int64_t rows = 0;
-    for (auto row : statement->rows()) {
+    for (auto row : statement.rows()) {
       if (!row) return fail(row.error());
       ++rows;
-      auto payload = statement->optional_text(0);
-      if (!payload) return fail(payload.error());
-      if (!*payload) continue;
-      auto value = json::json_from_slice(**payload);
+      VANTRELL_ASSIGN_OR_RETURN(auto payload, statement.optional_text(0));
+      if (!payload) continue;
+      auto value = json::json_from_slice(*payload);
       if (!value) continue;  // not JSON: passed over, an older message takes its place
       newest_first.push_back(std::move(*value));
       if (newest_first.size() == count) break;
@@ -108,9 +103,9 @@ Result<std::vector<std::string>> list_auxiliary_payloads(HistoryStore& store, st
   if (std::find(kAuxiliaryTables.begin(), kAuxiliaryTables.end(), table) == kAuxiliaryTables.end()) {
     return fail(Error::core_storage("Unknown auxiliary JSON domain."));
   }
-  auto statement = prepare_store_statement(store, "SELECT payload FROM " + std::string(table));
-  if (!statement) return fail(statement.error());
-  return read_payloads(*statement);
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT payload FROM " + std::string(table)));
+  return read_payloads(statement);
 }
 
 }  // namespace vantrell

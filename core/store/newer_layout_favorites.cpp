@@ -20,7 +20,7 @@ namespace {
 
 const NewerLayoutHandle& handle_of(const HistoryStore& store) { return *store.newer_layout; }
 
-std::unexpected<Error> layer_fail(std::string_view text) { return fail(storage_error_to_core(text)); }
+std::unexpected<Error> layer_fail(Error error) { return fail(storage_error_to_core(std::move(error))); }
 
 const Clock& clock_of(const HistoryStore& store) { return *store.clock; }
 
@@ -33,7 +33,7 @@ std::optional<std::string_view> source_scope(std::string_view table) {
 
 // The row that stores a new favourite: its record form, and the tree and
 // icon columns that only favourites have.
-ItemResult<ItemRow> favor_item_row(const HistoryStore& store, const FavorRecord& favorite) {
+Result<ItemRow> favor_item_row(const HistoryStore& store, const FavorRecord& favorite) {
   auto row = new_item_row(handle_of(store), clip_record_from_favor(favorite, clock_of(store)), kFavoriteScope);
   if (!row) return row;
   if (!favorite.icon.empty()) row->icon_override = favorite.icon;
@@ -73,9 +73,8 @@ Result<std::vector<FavorRecord>> list_favor_items(HistoryStore& store) {
 Status insert_favor_item(HistoryStore& store, const FavorRecord& favorite, std::int32_t position) {
   std::optional<CheckedTransaction> own;
   if (store.connection.is_autocommit()) {
-    auto begun = begin_checked_transaction(store);
-    if (!begun) return fail(begun.error());
-    own.emplace(std::move(*begun));
+    VANTRELL_ASSIGN_OR_RETURN(auto begun, begin_checked_transaction(store));
+    own.emplace(std::move(begun));
   }
   auto row = favor_item_row(store, favorite);
   if (!row) return layer_fail(row.error());
@@ -84,14 +83,13 @@ Status insert_favor_item(HistoryStore& store, const FavorRecord& favorite, std::
   });
   if (!inserted) return layer_fail(inserted.error());
   if (favorite.parent_id) {
-    auto parent = newer_layout::get_favor_item(store, *favorite.parent_id);
-    if (!parent) return fail(parent.error());
-    if (!parent->is_folder) return fail(Error::core_storage("Favorite owner is not a folder."));
-    insert_child_id(parent->children, favorite.id, position);
-    if (auto updated = newer_layout::update_favorite_record(store, *parent, TextPatch{}); !updated) return updated;
+    VANTRELL_ASSIGN_OR_RETURN(auto parent, newer_layout::get_favor_item(store, *favorite.parent_id));
+    if (!parent.is_folder) return fail(Error::core_storage("Favorite owner is not a folder."));
+    insert_child_id(parent.children, favorite.id, position);
+    VANTRELL_TRY(newer_layout::update_favorite_record(store, parent, TextPatch{}));
   }
   if (!own) return {};
-  if (auto checked = newer_layout::check_favorite_graph(store); !checked) return checked;
+  VANTRELL_TRY(newer_layout::check_favorite_graph(store));
   return own->commit();
 }
 
@@ -103,11 +101,10 @@ Status update_favorite_record(HistoryStore& store, const FavorRecord& favorite, 
 
 Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::span<const std::string> ids) {
   auto deleted_roots = run_in_core_writer_scope(
-      store, WriterHolder::Favorites, [&](SqlConnection& connection) -> ItemResult<std::vector<std::string>> {
-        auto rows = list_item_rows(connection, kFavoriteScope);
-        if (!rows) return std::unexpected(rows.error());
+      store, WriterHolder::Favorites, [&](SqlConnection& connection) -> Result<std::vector<std::string>> {
+        VANTRELL_ASSIGN_OR_RETURN(auto rows, list_item_rows(connection, kFavoriteScope));
         std::unordered_set<std::string> existing;
-        for (const ItemRow& row : *rows) existing.insert(row.id);
+        for (const ItemRow& row : rows) existing.insert(row.id);
 
         // Each given id that still exists takes its whole subtree (followed
         // through owner links until the set stops growing) with it.
@@ -119,7 +116,7 @@ Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::
           doomed.insert(id);
           for (bool grew = true; grew;) {
             grew = false;
-            for (const ItemRow& row : *rows) {
+            for (const ItemRow& row : rows) {
               if (row.owner_parent_id && doomed.contains(*row.owner_parent_id) && doomed.insert(row.id).second) {
                 grew = true;
               }
@@ -127,19 +124,16 @@ Result<std::vector<std::string>> delete_favor_subtree(HistoryStore& store, std::
           }
         }
         for (const std::string& id : doomed) {
-          auto removed =
-              connection.execute("DELETE FROM items WHERE scope='favorite' AND id=?1", {std::string_view(id)});
-          if (!removed) return std::unexpected(removed.error().message);
+          VANTRELL_TRY(
+              connection.execute("DELETE FROM items WHERE scope='favorite' AND id=?1", {std::string_view(id)}));
         }
-        for (const ItemRow& row : *rows) {
+        for (const ItemRow& row : rows) {
           if (doomed.contains(row.id) || !row.children) continue;
           ItemRow trimmed = row;
           std::erase_if(*trimmed.children, [&](const std::string& child) { return doomed.contains(child); });
-          if (auto updated = update_item_row(connection, row, trimmed); !updated) {
-            return std::unexpected(updated.error());
-          }
+          VANTRELL_TRY(update_item_row(connection, row, trimmed));
         }
-        if (auto checked = validate_favorite_graph(connection); !checked) return std::unexpected(checked.error());
+        VANTRELL_TRY(validate_favorite_graph(connection));
         return roots;
       });
   if (!deleted_roots) return layer_fail(deleted_roots.error());
@@ -153,8 +147,7 @@ Status delete_favor_items(HistoryStore& store, std::span<const std::string> ids)
 }
 
 Status check_favorite_graph(HistoryStore& store) {
-  auto checked = validate_favorite_graph(store.connection);
-  if (!checked) return fail(Error::core_storage(checked.error()));
+  VANTRELL_TRY(validate_favorite_graph(store.connection));
   return {};
 }
 
@@ -175,42 +168,33 @@ Status inherit_source_document(HistoryStore& store, std::string_view source_tabl
   const NewerLayoutHandle& handle = handle_of(store);
   const Clock& clock = clock_of(store);
   auto inherited =
-      run_in_core_writer_scope(store, WriterHolder::Favorites, [&](SqlConnection& connection) -> ItemResult<void> {
-        auto source = get_item_row(connection, *scope, source_id);
-        if (!source) return std::unexpected(source.error());
-        auto target = get_item_row(connection, kFavoriteScope, favorite.id);
-        if (!target) return std::unexpected(target.error());
-        ItemRow copy = *target;
-        copy.description = source->description;
-        copy.payload_json = source->payload_json;
-        copy.source_extensions_json = source->source_extensions_json;
+      run_in_core_writer_scope(store, WriterHolder::Favorites, [&](SqlConnection& connection) -> Result<void> {
+        VANTRELL_ASSIGN_OR_RETURN(auto source, get_item_row(connection, *scope, source_id));
+        VANTRELL_ASSIGN_OR_RETURN(auto target, get_item_row(connection, kFavoriteScope, favorite.id));
+        ItemRow copy = target;
+        copy.description = source.description;
+        copy.payload_json = source.payload_json;
+        copy.source_extensions_json = source.source_extensions_json;
 
-        auto source_record = item_row_to_clip_record(handle, *source);
-        if (!source_record) return std::unexpected(source_record.error());
+        VANTRELL_ASSIGN_OR_RETURN(auto source_record, item_row_to_clip_record(handle, source));
         FavorRecord source_favorite;
         if (*scope == kFavoriteScope) {
-          auto read = item_row_to_favor_record(handle, *source);
-          if (!read) return std::unexpected(read.error());
-          source_favorite = std::move(*read);
+          VANTRELL_ASSIGN_OR_RETURN(auto read, item_row_to_favor_record(handle, source));
+          source_favorite = std::move(read);
         } else {
-          source_favorite = favor_record_from_clip(*source_record, std::nullopt, clock);
+          source_favorite = favor_record_from_clip(source_record, std::nullopt, clock);
         }
         ClipRecord requested = clip_record_from_favor(favorite, clock);
-        requested.content_hash = source_record->content_hash;
-        requested.perceptual_hash = source_record->perceptual_hash;
-        if (auto edited = apply_record_edit_to_payload(source->payload_json, copy, *source_record, requested);
-            !edited) {
-          return edited;
-        }
-        copy.title = favorite.name != source_favorite.name ? std::optional<std::string>(favorite.name) : source->title;
+        requested.content_hash = source_record.content_hash;
+        requested.perceptual_hash = source_record.perceptual_hash;
+        VANTRELL_TRY(apply_record_edit_to_payload(source.payload_json, copy, source_record, requested));
+        copy.title = favorite.name != source_favorite.name ? std::optional<std::string>(favorite.name) : source.title;
         copy.icon_override = !favorite.icon.empty() && favorite.icon != source_favorite.icon
                                  ? std::optional<std::string>(favorite.icon)
-                                 : source->icon_override;
-        auto identity = item_row_identity(handle, copy);
-        if (!identity) return std::unexpected(identity.error());
-        copy.dedupe_key = std::move(*identity);
-        auto updated = update_item_row(connection, *target, copy);
-        if (!updated) return std::unexpected(updated.error());
+                                 : source.icon_override;
+        VANTRELL_ASSIGN_OR_RETURN(auto identity, item_row_identity(handle, copy));
+        copy.dedupe_key = std::move(identity);
+        VANTRELL_TRY(update_item_row(connection, target, copy));
         return {};
       });
   if (!inherited) return layer_fail(inherited.error());

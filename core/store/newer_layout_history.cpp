@@ -30,7 +30,7 @@ constexpr std::string_view kIndexTail =
 
 const NewerLayoutHandle& handle_of(const HistoryStore& store) { return *store.newer_layout; }
 
-std::unexpected<Error> layer_fail(std::string_view text) { return fail(storage_error_to_core(text)); }
+std::unexpected<Error> layer_fail(Error error) { return fail(storage_error_to_core(std::move(error))); }
 
 // The text a filter sees: none for NULL, empty for bytes that are not UTF-8.
 std::optional<std::string_view> filter_text(const SqlStatement& statement, int column) {
@@ -108,51 +108,41 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
   std::string sql(kIndexColumns);
   if (with_texts) sql += kIndexTexts;
   sql += kIndexTail;
-  auto statement = store.connection.prepare(sql);
-  if (!statement) return fail(statement.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, store.connection.prepare(sql));
   std::vector<HistoryIndexEntry> entries;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto kind_text = statement->text_view(1);
-    if (!kind_text) return fail(kind_text.error());
-    auto kind = parse_core_item_type(*kind_text);
-    if (!kind) return layer_fail(kind.error().message);
-    auto pinned = statement->boolean(2);
-    if (!pinned) return fail(pinned.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto kind_text, statement.text_view(1));
+    auto kind = parse_core_item_type(kind_text);
+    if (!kind) return layer_fail(kind.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto pinned, statement.boolean(2));
 
     if (filter.passes) {
-      bool passes = filter.passes(*kind, *pinned, with_texts ? filter_text(*statement, 7) : std::nullopt);
-      if (!passes && with_texts) passes = filter.passes(*kind, *pinned, filter_text(*statement, 8));
+      bool passes = filter.passes(*kind, pinned, with_texts ? filter_text(statement, 7) : std::nullopt);
+      if (!passes && with_texts) passes = filter.passes(*kind, pinned, filter_text(statement, 8));
       if (!passes) continue;
     }
 
     HistoryIndexEntry entry;
     entry.kind = *kind;
-    entry.pinned = *pinned;
-    auto id = statement->text(0);
-    if (!id) return fail(id.error());
-    entry.id = std::move(*id);
-    auto source = statement->text(3);
-    if (!source) return fail(source.error());
-    entry.source_process = std::move(*source);
-    auto created = statement->text_view(4);
-    if (!created) return fail(created.error());
-    auto created_ms = persisted_ms(*created);
-    if (!created_ms) return fail(created_ms.error());
-    entry.create_time_ms = *created_ms;
-    auto last_use = statement->optional_text(5);
-    if (!last_use) return fail(last_use.error());
-    if (*last_use) {
-      auto last_ms = persisted_ms(**last_use);
-      if (!last_ms) return fail(last_ms.error());
-      entry.last_access_ms = *last_ms;
+    entry.pinned = pinned;
+    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text(0));
+    entry.id = std::move(id);
+    VANTRELL_ASSIGN_OR_RETURN(auto source, statement.text(3));
+    entry.source_process = std::move(source);
+    VANTRELL_ASSIGN_OR_RETURN(auto created, statement.text_view(4));
+    VANTRELL_ASSIGN_OR_RETURN(auto created_ms, persisted_ms(created));
+    entry.create_time_ms = created_ms;
+    VANTRELL_ASSIGN_OR_RETURN(auto last_use, statement.optional_text(5));
+    if (last_use) {
+      VANTRELL_ASSIGN_OR_RETURN(auto last_ms, persisted_ms(*last_use));
+      entry.last_access_ms = last_ms;
     }
-    auto count = statement->int64(6);
-    if (!count) return fail(count.error());
-    if (*count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max()) {
+    VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int64(6));
+    if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max()) {
       return fail(Error::core_storage(std::string(kUsageCountRangeMessage)));
     }
-    entry.usage_count = static_cast<std::int32_t>(*count);
+    entry.usage_count = static_cast<std::int32_t>(count);
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -164,7 +154,7 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
   for (const std::string& id : ids) {
     auto record = get_history_item(handle_of(store), store.connection, id);
     if (!record) {
-      if (record.error().starts_with("NOT_FOUND:")) continue;
+      if (record.error().message.starts_with("NOT_FOUND:")) continue;
       return layer_fail(record.error());
     }
     records.insert_or_assign(id, std::move(*record));
@@ -173,9 +163,8 @@ Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(His
 }
 
 Result<std::vector<ClipRecord>> history_window_records(HistoryStore& store, std::int32_t n) {
-  auto records = newer_layout::load_history_records(store);
-  if (!records) return fail(records.error());
-  return select_history_window(*records, std::clamp<std::int32_t>(n, 3, 50));
+  VANTRELL_ASSIGN_OR_RETURN(auto records, newer_layout::load_history_records(store));
+  return select_history_window(records, std::clamp<std::int32_t>(n, 3, 50));
 }
 
 Status update_history_record(HistoryStore& store, const ClipRecord& record, const TextPatch& title) {
@@ -186,9 +175,8 @@ Status update_history_record(HistoryStore& store, const ClipRecord& record, cons
 
 Status delete_clip_record_checked(HistoryStore& store, std::string_view id) {
   const std::string ids[] = {std::string(id)};
-  auto deleted = newer_layout::delete_clip_records(store, ids);
-  if (!deleted) return fail(deleted.error());
-  if (*deleted != 1) return fail(Error::not_found(std::string(id)));
+  VANTRELL_ASSIGN_OR_RETURN(auto deleted, newer_layout::delete_clip_records(store, ids));
+  if (deleted != 1) return fail(Error::not_found(std::string(id)));
   return {};
 }
 
@@ -199,17 +187,16 @@ Result<std::uint64_t> delete_clip_records(HistoryStore& store, std::span<const s
 }
 
 Result<HistoryCounts> count_history_items(HistoryStore& store) {
-  auto statement = store.connection.prepare(
-      "SELECT COALESCE(sum(is_pinned=0),0),COALESCE(sum(is_pinned=1),0) FROM items WHERE scope='history'");
-  if (!statement) return fail(statement.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      store.connection.prepare(
+          "SELECT COALESCE(sum(is_pinned=0),0),COALESCE(sum(is_pinned=1),0) FROM items WHERE scope='history'"));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return fail(sql_no_row_error());
-  auto unpinned = statement->int32(0);
-  if (!unpinned) return fail(unpinned.error());
-  auto pinned = statement->int32(1);
-  if (!pinned) return fail(pinned.error());
-  return HistoryCounts{*unpinned, *pinned};
+  VANTRELL_ASSIGN_OR_RETURN(auto unpinned, statement.int32(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto pinned, statement.int32(1));
+  return HistoryCounts{unpinned, pinned};
 }
 
 Result<UsageValue> read_usage(HistoryStore& store, std::string_view key) {
@@ -227,16 +214,16 @@ Result<UsageValue> record_usage(HistoryStore& store, std::string_view key) {
   } else {
     return fail(Error::core_storage("Unknown usage key cannot be written by a normal repository."));
   }
-  auto recorded = run_in_core_writer_scope(store, holder, [&](SqlConnection& connection) -> ItemResult<ItemUsage> {
-    auto now = format_persisted_time(store.clock->now_utc());
-    if (!now) return std::unexpected(now.error());
-    auto changed = connection.execute(
-        "INSERT INTO usage_info(id,last_use_time,usage_count) VALUES(?1,?2,1) ON CONFLICT(id) DO UPDATE SET "
-        "last_use_time=excluded.last_use_time,usage_count=usage_info.usage_count+1 WHERE "
-        "usage_info.usage_count<2147483647",
-        {key, std::string_view(*now)});
-    if (!changed) return std::unexpected(changed.error().message);
-    if (*changed != 1) return std::unexpected(std::string(kUsageLimitMessage));
+  auto recorded = run_in_core_writer_scope(store, holder, [&](SqlConnection& connection) -> Result<ItemUsage> {
+    VANTRELL_ASSIGN_OR_RETURN(auto now, format_persisted_time(store.clock->now_utc()));
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto changed,
+        connection.execute(
+            "INSERT INTO usage_info(id,last_use_time,usage_count) VALUES(?1,?2,1) ON CONFLICT(id) DO UPDATE SET "
+            "last_use_time=excluded.last_use_time,usage_count=usage_info.usage_count+1 WHERE "
+            "usage_info.usage_count<2147483647",
+            {key, std::string_view(now)}));
+    if (changed != 1) return item_failure(kUsageLimitMessage);
     return read_item_usage(connection, key);
   });
   if (!recorded) return layer_fail(recorded.error());

@@ -1,6 +1,7 @@
 #include "core/store/newer_layout_output.h"
 
 #include "core/model/favor_record_forms.h"
+#include "core/storage_core/items/newer_layout_handle.h"
 #include "core/storage_core/resources/record_resources.h"
 #include "core/storage_core/resources/resource_context.h"
 #include "core/store/history_records.h"
@@ -21,11 +22,9 @@ Result<ClipRecord> with_context(HistoryStore& store, Operation operation) {
   if (!complete(handle.document_ops)) {
     return fail(Error::core_storage("Record document operations are missing from the newer-layout opening."));
   }
-  auto context = build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases);
-  if (!context) return fail(context.error());
-  auto record = operation(*context, handle.document_ops);
-  if (!record) return fail(record.error());
-  return std::move(*record);
+  VANTRELL_ASSIGN_OR_RETURN(auto context,
+                            build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases));
+  return operation(context, handle.document_ops);
 }
 
 // A favourite's content carried through a fresh history record.
@@ -60,9 +59,8 @@ Result<ClipRecord> localize_record_content(HistoryStore& store, const ClipRecord
 }
 
 Result<FavorRecord> localize_favor_content(HistoryStore& store, const FavorRecord& favorite) {
-  auto localized = localize_record_content(store, content_record(store, favorite));
-  if (!localized) return fail(localized.error());
-  return with_content(favorite, *localized);
+  VANTRELL_ASSIGN_OR_RETURN(auto localized, localize_record_content(store, content_record(store, favorite)));
+  return with_content(favorite, localized);
 }
 
 Result<ClipRecord> prepare_record_for_output(HistoryStore& store, const ClipRecord& record) {
@@ -72,9 +70,8 @@ Result<ClipRecord> prepare_record_for_output(HistoryStore& store, const ClipReco
 }
 
 Result<FavorRecord> prepare_favor_for_output(HistoryStore& store, const FavorRecord& favorite) {
-  auto prepared = prepare_record_for_output(store, content_record(store, favorite));
-  if (!prepared) return fail(prepared.error());
-  return with_content(favorite, *prepared);
+  VANTRELL_ASSIGN_OR_RETURN(auto prepared, prepare_record_for_output(store, content_record(store, favorite)));
+  return with_content(favorite, prepared);
 }
 
 }  // namespace vantrell::newer_layout

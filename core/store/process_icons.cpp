@@ -16,13 +16,13 @@ bool is_existing_file(platform::FileSystem& fs, std::string_view path) {
 }
 
 Result<std::optional<std::string>> stored_exe_path(HistoryStore& store, const std::string& id) {
-  auto statement = prepare_store_statement(store, "SELECT exe_path FROM process_icon_meta WHERE id=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({std::string_view(id)}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement,
+                            prepare_store_statement(store, "SELECT exe_path FROM process_icon_meta WHERE id=?1"));
+  VANTRELL_TRY(statement.bind({std::string_view(id)}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return std::optional<std::string>();
-  return statement->optional_text(0);
+  return statement.optional_text(0);
 }
 
 // The absolute form of an executable path, as the system's full-path
@@ -50,21 +50,18 @@ Status remember_process_icon_path(HistoryStore& store, std::string_view process_
   if (id.empty() || trimmed.empty() || !is_existing_file(*store.fs, trimmed)) return {};
   const std::string path = absolute_exe_path(*store.fs, trimmed);
 
-  auto stored = stored_exe_path(store, id);
-  if (!stored) return fail(stored.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto stored, stored_exe_path(store, id));
   const std::int64_t now_ms = store.clock->now_unix_ms();
-  if (*stored && text::equals_ascii_ci(**stored, path)) {
-    auto touched = execute_in_writer_scope(store, "UPDATE process_icon_meta SET update_time=?2 WHERE id=?1",
-                                           {std::string_view(id), now_ms});
-    if (!touched) return fail(touched.error());
+  if (stored && text::equals_ascii_ci(*stored, path)) {
+    VANTRELL_TRY(execute_in_writer_scope(store, "UPDATE process_icon_meta SET update_time=?2 WHERE id=?1",
+                                         {std::string_view(id), now_ms}));
     return {};
   }
-  auto written = execute_in_writer_scope(store,
-                                         "INSERT INTO process_icon_meta(id, exe_path, update_time) VALUES(?1,?2,?3)\n"
-                                         "ON CONFLICT(id) DO UPDATE SET exe_path=excluded.exe_path, "
-                                         "update_time=excluded.update_time",
-                                         {std::string_view(id), std::string_view(path), now_ms});
-  if (!written) return fail(written.error());
+  VANTRELL_TRY(execute_in_writer_scope(store,
+                                       "INSERT INTO process_icon_meta(id, exe_path, update_time) VALUES(?1,?2,?3)\n"
+                                       "ON CONFLICT(id) DO UPDATE SET exe_path=excluded.exe_path, "
+                                       "update_time=excluded.update_time",
+                                       {std::string_view(id), std::string_view(path), now_ms}));
   return {};
 }
 

@@ -79,13 +79,12 @@ Result<std::vector<DecodedRow>> decode_in_parallel(std::string_view table, std::
 }
 
 Result<std::vector<DocumentRow>> read_document_rows(SqlConnection& connection, const std::string& sql) {
-  auto statement = connection.prepare(sql);
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({}); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+  VANTRELL_TRY(statement.bind({}));
   std::vector<DocumentRow> rows;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    rows.push_back({sql_value_of(*statement, 0), sql_value_of(*statement, 1), sql_value_of(*statement, 2)});
+    rows.push_back({sql_value_of(statement, 0), sql_value_of(statement, 1), sql_value_of(statement, 2)});
   }
   return rows;
 }
@@ -118,15 +117,13 @@ Status isolate_row(SqlConnection& connection, const ProjectedTable& table, const
   std::string id;
   if (const std::string* text = std::get_if<std::string>(&row.id)) {
     id = *text;
-    auto deleted = connection.execute(fmt::format("DELETE FROM {} WHERE id=?1", cache_table_name(table.cache)),
-                                      {std::string_view(id)});
-    if (!deleted) return fail(deleted.error());
+    VANTRELL_TRY(connection.execute(fmt::format("DELETE FROM {} WHERE id=?1", cache_table_name(table.cache)),
+                                    {std::string_view(id)}));
   } else {
     id = fmt::format("<invalid Id #{}>", ordinal);
   }
-  auto inserted = connection.execute("INSERT INTO korv.vantrell_document_errors(source,id,reason) VALUES(?1,?2,?3)",
-                                     {table.document, std::string_view(id), reason});
-  if (!inserted) return fail(inserted.error());
+  VANTRELL_TRY(connection.execute("INSERT INTO korv.vantrell_document_errors(source,id,reason) VALUES(?1,?2,?3)",
+                                  {table.document, std::string_view(id), reason}));
   log::target("vantrell_core::store_connection")
       .warn("Original document isolated; database protected from writes table={} record_id={} reason={}",
             table.document, id, reason);
@@ -137,7 +134,7 @@ Status isolate_row(SqlConnection& connection, const ProjectedTable& table, const
 Result<std::vector<SqlValue>> project_row(SqlStatement& query, const DocumentRow& row, const DecodedRow& decoded) {
   const SqlParam params[] = {std::string_view(decoded.decoded), sql_param_of(row.id), sql_param_of(row.data),
                              sql_param_of(row.token)};
-  if (auto bound = query.bind(params); !bound) return fail(bound.error());
+  VANTRELL_TRY(query.bind(params));
   auto stepped = query.step();
   if (!stepped) return fail(stepped.error());
   if (!*stepped) return fail(sql_no_row_error());
@@ -148,9 +145,8 @@ Result<std::vector<SqlValue>> project_row(SqlStatement& query, const DocumentRow
 }
 
 Status upsert_values(SqlStatement& upsert, std::span<const SqlParam> params) {
-  if (auto bound = upsert.bind(params); !bound) return fail(bound.error());
-  auto executed = upsert.execute();
-  if (!executed) return fail(executed.error());
+  VANTRELL_TRY(upsert.bind(params));
+  VANTRELL_TRY(upsert.execute());
   return {};
 }
 
@@ -177,28 +173,23 @@ Result<std::vector<std::string>> load_rows(HistoryStore& store, const ProjectedT
   std::vector<std::string> isolated;
   if (load.rows.empty()) return isolated;
   SqlConnection& connection = store.connection;
-  auto outcomes = decode_in_parallel(table.cache, store.image_folder.value_or(""), load.rows);
-  if (!outcomes) return fail(outcomes.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto outcomes, decode_in_parallel(table.cache, store.image_folder.value_or(""), load.rows));
 
-  auto upsert = connection.prepare(upsert_sql(table.cache, spec));
-  if (!upsert) return fail(upsert.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto upsert, connection.prepare(upsert_sql(table.cache, spec)));
   const bool history = table.cache == "clip_item";
   std::optional<SqlStatement> query;
   if (!history) {
-    auto prepared = connection.prepare(projection_query_sql(spec));
-    if (!prepared) return fail(prepared.error());
-    query = std::move(*prepared);
+    VANTRELL_ASSIGN_OR_RETURN(auto prepared, connection.prepare(projection_query_sql(spec)));
+    query = std::move(prepared);
   }
 
   std::vector<SqlParam> params;
   for (std::size_t i = 0; i < load.rows.size(); ++i) {
     const DocumentRow& row = load.rows[i];
-    const DecodedRow& decoded = (*outcomes)[i];
+    const DecodedRow& decoded = outcomes[i];
     if (load.entries[i] != RowsToLoad::kNoEntry) fresh[load.entries[i]].reload |= !decoded.ok();
     if (!decoded.ok()) {
-      if (auto isolated_row = isolate_row(connection, table, row, load.ordinals[i], decoded.reason); !isolated_row) {
-        return fail(isolated_row.error());
-      }
+      VANTRELL_TRY(isolate_row(connection, table, row, load.ordinals[i], decoded.reason));
       if (const std::string* id = std::get_if<std::string>(&row.id)) isolated.push_back(*id);
       continue;
     }
@@ -209,13 +200,12 @@ Result<std::vector<std::string>> load_rows(HistoryStore& store, const ProjectedT
       params.push_back(sql_param_of(row.data));
       params.push_back(sql_param_of(row.token));
       params.push_back(sql_param_of(decoded.values.back()));
-      if (auto upserted = upsert_values(*upsert, params); !upserted) return fail(upserted.error());
+      VANTRELL_TRY(upsert_values(upsert, params));
       continue;
     }
-    auto values = project_row(*query, row, decoded);
-    if (!values) return fail(values.error());
-    for (const SqlValue& value : *values) params.push_back(sql_param_of(value));
-    if (auto upserted = upsert_values(*upsert, params); !upserted) return fail(upserted.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto values, project_row(*query, row, decoded));
+    for (const SqlValue& value : values) params.push_back(sql_param_of(value));
+    VANTRELL_TRY(upsert_values(upsert, params));
   }
   return isolated;
 }
@@ -226,9 +216,8 @@ struct DocumentQuery {
 };
 
 Result<DocumentQuery> document_query_of(SqlConnection& connection, const ProjectedTable& table) {
-  auto columns = table_columns(connection, table.document);
-  if (!columns) return fail(columns.error());
-  const bool has_token = columns_contain(*columns, "rowtoken");
+  VANTRELL_ASSIGN_OR_RETURN(auto columns, table_columns(connection, table.document));
+  const bool has_token = columns_contain(columns, "rowtoken");
   return DocumentQuery{has_token ? "RowToken" : "NULL", has_token};
 }
 
@@ -236,28 +225,26 @@ Result<DocumentQuery> document_query_of(SqlConnection& connection, const Project
 // that differ from their cache rows, compared inside SQLite.
 Result<std::vector<std::string>> reload_by_query(HistoryStore& store, const ProjectedTable& table,
                                                  const ColumnSpec& spec, bool changed_only) {
-  auto query = document_query_of(store.connection, table);
-  if (!query) return fail(query.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto query, document_query_of(store.connection, table));
   std::string filter;
   if (changed_only) {
     filter = fmt::format(
         "AND NOT EXISTS (SELECT 1 FROM {} c\n        WHERE c.id=m.Id AND c.legacy_data IS m.Data AND c.legacy_token "
         "IS {})",
-        cache_table_name(table.cache), query->has_token ? "m.RowToken" : "NULL");
+        cache_table_name(table.cache), query.has_token ? "m.RowToken" : "NULL");
   }
-  auto rows = read_document_rows(store.connection, fmt::format("SELECT Id,Data,{} FROM main.{} m WHERE true {}",
-                                                               query->token, quote_sql_name(table.document), filter));
-  if (!rows) return fail(rows.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto rows,
+      read_document_rows(store.connection, fmt::format("SELECT Id,Data,{} FROM main.{} m WHERE true {}", query.token,
+                                                       quote_sql_name(table.document), filter)));
   RowsToLoad load;
-  for (std::size_t i = 0; i < rows->size(); ++i) load.add(std::move((*rows)[i]), i + 1, RowsToLoad::kNoEntry);
+  for (std::size_t i = 0; i < rows.size(); ++i) load.add(std::move(rows[i]), i + 1, RowsToLoad::kNoEntry);
   std::vector<RowFingerprint> unused;
   return load_rows(store, table, spec, load, unused);
 }
 
 Status delete_cache_row(SqlConnection& connection, const ProjectedTable& table, std::string_view id) {
-  auto deleted =
-      connection.execute(fmt::format("DELETE FROM {} WHERE id=?1", cache_table_name(table.cache)), {id});
-  if (!deleted) return fail(deleted.error());
+  VANTRELL_TRY(connection.execute(fmt::format("DELETE FROM {} WHERE id=?1", cache_table_name(table.cache)), {id}));
   return {};
 }
 
@@ -280,12 +267,11 @@ Result<bool> matches_cache_row(SqlStatement& same, const DocumentRow& row) {
       std::holds_alternative<std::string>(row.id) && std::holds_alternative<std::string>(row.data) && token_comparable;
   if (!comparable) return false;
   const SqlParam params[] = {sql_param_of(row.id), sql_param_of(row.data), sql_param_of(row.token)};
-  if (auto bound = same.bind(params); !bound) return fail(bound.error());
+  VANTRELL_TRY(same.bind(params));
   auto stepped = same.step();
   if (!stepped) return fail(stepped.error());
-  auto found = same.int64(0);
-  if (!found) return fail(found.error());
-  return *found != 0;
+  VANTRELL_ASSIGN_OR_RETURN(auto found, same.int64(0));
+  return found != 0;
 }
 
 // One table of a rebuild through the fingerprints. One pass over the document
@@ -300,17 +286,17 @@ Result<bool> matches_cache_row(SqlStatement& same, const DocumentRow& row) {
 Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const ProjectedTable& table,
                                    const ColumnSpec& spec, bool changed_only, std::vector<RowFingerprint>& fresh) {
   SqlConnection& connection = store.connection;
-  auto without_rowid = connection.query_int64(
-      "SELECT EXISTS(SELECT 1 FROM pragma_table_list WHERE schema='main' AND name=?1 COLLATE NOCASE AND wr<>0)",
-      std::array<SqlParam, 1>{table.document});
-  if (!without_rowid) return fail(without_rowid.error());
-  if (*without_rowid != 0) return false;
-  auto query = document_query_of(connection, table);
-  if (!query) return fail(query.error());
-  auto statement = connection.prepare(fmt::format("SELECT Id,Data,{},rowid FROM main.{} ORDER BY rowid",
-                                                  query->token, quote_sql_name(table.document)));
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({}); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto without_rowid,
+      connection.query_int64(
+          "SELECT EXISTS(SELECT 1 FROM pragma_table_list WHERE schema='main' AND name=?1 COLLATE NOCASE AND wr<>0)",
+          std::array<SqlParam, 1>{table.document}));
+  if (without_rowid != 0) return false;
+  VANTRELL_ASSIGN_OR_RETURN(auto query, document_query_of(connection, table));
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement, connection.prepare(fmt::format("SELECT Id,Data,{},rowid FROM main.{} ORDER BY rowid", query.token,
+                                                     quote_sql_name(table.document))));
+  VANTRELL_TRY(statement.bind({}));
 
   std::vector<RowFingerprint>& known = store.fingerprints.tables[index].rows;
   if (!changed_only) known.clear();
@@ -334,14 +320,14 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
   std::vector<std::string> gone;
   std::size_t text_ids = 0;
   std::size_t ordinal = 0;  // of the row, from 1
-  for (auto stepped : statement->rows()) {
+  for (auto stepped : statement.rows()) {
     if (!stepped) return fail(stepped.error());
     ++ordinal;
     RowFingerprint entry;
-    entry.rowid = statement->raw_int64(3);
-    entry.id = cell_fingerprint(*statement, 0);
-    entry.content = cell_fingerprint(*statement, 2, cell_fingerprint(*statement, 1));
-    const bool text_id = statement->column_type(0) == SqlType::Text;
+    entry.rowid = statement.raw_int64(3);
+    entry.id = cell_fingerprint(statement, 0);
+    entry.content = cell_fingerprint(statement, 2, cell_fingerprint(statement, 1));
+    const bool text_id = statement.column_type(0) == SqlType::Text;
     if (text_id) {
       ++text_ids;
     } else {
@@ -367,10 +353,10 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
         gone.push_back(std::move(before.id_text));
       }
     }
-    if (text_id && entry.id_text.empty()) entry.id_text = std::string(statement->raw_text(0).value_or(""));
+    if (text_id && entry.id_text.empty()) entry.id_text = std::string(statement.raw_text(0).value_or(""));
     fresh.push_back(std::move(entry));
     if (unchanged) continue;
-    candidates.add({sql_value_of(*statement, 0), sql_value_of(*statement, 1), sql_value_of(*statement, 2)}, ordinal,
+    candidates.add({sql_value_of(statement, 0), sql_value_of(statement, 1), sql_value_of(statement, 2)}, ordinal,
                    fresh.size() - 1);
     own_unknown.push_back(own_write && !was_known);
   }
@@ -378,7 +364,7 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
   for (; next_known < known.size(); ++next_known) {
     if (!known[next_known].id_text.empty()) gone.push_back(std::move(known[next_known].id_text));
   }
-  *statement = SqlStatement();
+  statement = SqlStatement();
 
   RowsToLoad changed;
   if (!changed_only) {
@@ -393,17 +379,16 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
       }
       for (const std::string& id : gone) {
         if (moved.contains(id)) continue;
-        if (auto deleted = delete_cache_row(connection, table, id); !deleted) return fail(deleted.error());
+        VANTRELL_TRY(delete_cache_row(connection, table, id));
       }
     }
-    auto same = connection.prepare(
-        fmt::format("SELECT EXISTS(SELECT 1 FROM {} WHERE id=?1 AND legacy_data IS ?2 AND legacy_token IS ?3)",
-                    cache_table_name(table.cache)));
-    if (!same) return fail(same.error());
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto same, connection.prepare(fmt::format(
+                       "SELECT EXISTS(SELECT 1 FROM {} WHERE id=?1 AND legacy_data IS ?2 AND legacy_token IS ?3)",
+                       cache_table_name(table.cache))));
     for (std::size_t i = 0; i < candidates.rows.size(); ++i) {
-      auto matches = matches_cache_row(*same, candidates.rows[i]);
-      if (!matches) return fail(matches.error());
-      if (*matches) continue;
+      VANTRELL_ASSIGN_OR_RETURN(auto matches, matches_cache_row(same, candidates.rows[i]));
+      if (matches) continue;
       orphans_possible |= own_unknown[i];
       // Numbered among the rows that differ from their cache rows, as a
       // query for exactly those rows would number them.
@@ -411,23 +396,21 @@ Result<bool> reload_by_fingerprint(HistoryStore& store, std::size_t index, const
     }
   }
 
-  auto isolated = load_rows(store, table, spec, changed, fresh);
-  if (!isolated) return fail(isolated.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto isolated, load_rows(store, table, spec, changed, fresh));
   if (!changed_only) return true;
 
   if (orphans_possible) {
-    if (auto dropped = delete_orphan_cache_rows(connection, table); !dropped) return fail(dropped.error());
+    VANTRELL_TRY(delete_orphan_cache_rows(connection, table));
   }
   // Every document with a text id that decodes has exactly one cache row; a
   // cache that disagrees is compared with the documents inside SQLite.
-  auto cached = connection.query_int64(fmt::format("SELECT count(*) FROM {}", cache_table_name(table.cache)));
-  if (!cached) return fail(cached.error());
-  if (static_cast<std::size_t>(*cached) + isolated->size() == text_ids) return true;
-  if (auto dropped = delete_orphan_cache_rows(connection, table); !dropped) return fail(dropped.error());
-  auto more_isolated = reload_by_query(store, table, spec, true);
-  if (!more_isolated) return fail(more_isolated.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto cached, connection.query_int64(fmt::format("SELECT count(*) FROM {}", cache_table_name(table.cache))));
+  if (static_cast<std::size_t>(cached) + isolated.size() == text_ids) return true;
+  VANTRELL_TRY(delete_orphan_cache_rows(connection, table));
+  VANTRELL_ASSIGN_OR_RETURN(auto more_isolated, reload_by_query(store, table, spec, true));
   for (RowFingerprint& entry : fresh) {
-    for (const std::string& id : *more_isolated) entry.reload |= entry.id_text == id;
+    for (const std::string& id : more_isolated) entry.reload |= entry.id_text == id;
   }
   return true;
 }
@@ -437,17 +420,11 @@ using FreshFingerprints = std::array<std::vector<RowFingerprint>, kProjectedTabl
 
 Result<std::int64_t> rebuild_inside_transaction(HistoryStore& store, bool changed_only, FreshFingerprints& fresh) {
   SqlConnection& connection = store.connection;
-  auto version = query_data_version(store);
-  if (!version) return fail(version.error());
-  if (auto emptied = connection.execute_batch("DELETE FROM korv.vantrell_document_errors;"); !emptied) {
-    return fail(emptied.error());
-  }
+  VANTRELL_ASSIGN_OR_RETURN(auto version, query_data_version(store));
+  VANTRELL_TRY(connection.execute_batch("DELETE FROM korv.vantrell_document_errors;"));
   for (const ProjectedTable& table : kProjectedTables) {
     if (changed_only) continue;  // a refresh drops the rows of gone documents table by table
-    if (auto deleted = connection.execute_batch(fmt::format("DELETE FROM {};", cache_table_name(table.cache)));
-        !deleted) {
-      return fail(deleted.error());
-    }
+    VANTRELL_TRY(connection.execute_batch(fmt::format("DELETE FROM {};", cache_table_name(table.cache))));
   }
   for (std::size_t i = 0; i < kProjectedTables.size(); ++i) {
     const ProjectedTable& table = kProjectedTables[i];
@@ -455,19 +432,17 @@ Result<std::int64_t> rebuild_inside_transaction(HistoryStore& store, bool change
     TableFingerprints& fingerprints = store.fingerprints.tables[i];
     if (!changed_only) fingerprints.by_rowid = true;
     if (fingerprints.by_rowid) {
-      auto done = reload_by_fingerprint(store, i, table, spec, changed_only, fresh[i]);
-      if (!done) return fail(done.error());
-      if (*done) continue;
+      VANTRELL_ASSIGN_OR_RETURN(auto done, reload_by_fingerprint(store, i, table, spec, changed_only, fresh[i]));
+      if (done) continue;
       fingerprints.by_rowid = false;
     }
     if (changed_only) {
-      if (auto dropped = delete_orphan_cache_rows(connection, table); !dropped) return fail(dropped.error());
+      VANTRELL_TRY(delete_orphan_cache_rows(connection, table));
     }
-    auto reloaded = reload_by_query(store, table, spec, changed_only);
-    if (!reloaded) return fail(reloaded.error());
+    VANTRELL_TRY(reload_by_query(store, table, spec, changed_only));
   }
-  if (auto committed = connection.execute_batch("COMMIT;"); !committed) return fail(committed.error());
-  return *version;
+  VANTRELL_TRY(connection.execute_batch("COMMIT;"));
+  return version;
 }
 
 }  // namespace
@@ -481,7 +456,7 @@ DecoderPlan decoder_worker_plan(std::size_t rows, std::size_t processors) {
 Status rebuild_projection_cache(HistoryStore& store, bool changed_only) {
   if (!is_document_mode(store)) return {};
   LoadingScope loading(*store.loading);
-  if (auto begun = store.connection.execute_batch("BEGIN DEFERRED;"); !begun) return fail(begun.error());
+  VANTRELL_TRY(store.connection.execute_batch("BEGIN DEFERRED;"));
   FreshFingerprints fresh;
   auto version = rebuild_inside_transaction(store, changed_only, fresh);
   if (!version) {

@@ -46,13 +46,12 @@ std::string new_document_expression(std::string_view cache, const std::string& q
 }
 
 Result<DocumentTableShape> read_document_shape(SqlConnection& connection, std::string_view cache, bool write_gate) {
-  auto columns = table_columns(connection, document_table_of(cache));
-  if (!columns) return fail(columns.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto columns, table_columns(connection, document_table_of(cache)));
   DocumentTableShape shape;
-  shape.created_time = columns_contain(*columns, "CreatedTime");
-  shape.update_time = columns_contain(*columns, "UpdateTime");
-  shape.object_type = columns_contain(*columns, "ObjectType");
-  shape.row_token = columns_contain(*columns, "RowToken");
+  shape.created_time = columns_contain(columns, "CreatedTime");
+  shape.update_time = columns_contain(columns, "UpdateTime");
+  shape.object_type = columns_contain(columns, "ObjectType");
+  shape.row_token = columns_contain(columns, "RowToken");
   shape.write_gate = write_gate && cache != "usage_info";
   return shape;
 }
@@ -79,7 +78,7 @@ Status create_recovery_triggers(SqlConnection& connection) {
           "WHEN vantrell_cache_loading()=0 AND EXISTS(SELECT 1 FROM korv.vantrell_document_errors)\n"
           "BEGIN SELECT RAISE(ABORT,'DATABASE_RECOVERY_READ_ONLY'); END;",
           name, operation, operation, target);
-      if (auto created = connection.execute_batch(sql); !created) return fail(created.error());
+      VANTRELL_TRY(connection.execute_batch(sql));
     }
   }
   return {};
@@ -149,14 +148,10 @@ std::string write_back_triggers_sql(std::string_view cache, const DocumentTableS
 }
 
 Status create_write_back_triggers(SqlConnection& connection) {
-  auto gate = table_columns(connection, kWriteGateTable);
-  if (!gate) return fail(gate.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto gate, table_columns(connection, kWriteGateTable));
   for (const ProjectedTable& table : kProjectedTables) {
-    auto shape = read_document_shape(connection, table.cache, !gate->empty());
-    if (!shape) return fail(shape.error());
-    if (auto created = connection.execute_batch(write_back_triggers_sql(table.cache, *shape)); !created) {
-      return fail(created.error());
-    }
+    VANTRELL_ASSIGN_OR_RETURN(auto shape, read_document_shape(connection, table.cache, !gate.empty()));
+    VANTRELL_TRY(connection.execute_batch(write_back_triggers_sql(table.cache, shape)));
   }
   return {};
 }

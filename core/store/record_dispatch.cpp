@@ -22,8 +22,7 @@ Status update_favorite_record(HistoryStore& store, const FavorRecord& favorite, 
 Status delete_favor_items(HistoryStore& store, std::span<const std::string> ids) {
   if (store.newer_layout) return newer_layout::delete_favor_items(store, ids);
   for (const std::string& id : ids) {
-    auto deleted = execute_in_writer_scope(store, "DELETE FROM favor_item WHERE id=?1", std::string_view(id));
-    if (!deleted) return fail(deleted.error());
+    VANTRELL_TRY(execute_in_writer_scope(store, "DELETE FROM favor_item WHERE id=?1", std::string_view(id)));
   }
   return {};
 }

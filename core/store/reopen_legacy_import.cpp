@@ -52,18 +52,14 @@ Result<std::vector<LegacyRow>> read_legacy_rows(HistoryStore& store, bool has_up
   std::string sql = "SELECT Id,Data,";
   sql += has_update_time ? "CAST(UpdateTime AS TEXT)" : "NULL";
   sql += " FROM main.explorer_record ORDER BY Id";
-  auto statement = store.connection.prepare(sql);
-  if (!statement) return fail(statement.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, store.connection.prepare(sql));
   std::vector<LegacyRow> rows;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto id = statement->text(0);
-    if (!id) return fail(id.error());
-    auto data = statement->optional_text(1);
-    if (!data) return fail(data.error());
-    auto update_time = statement->optional_text(2);
-    if (!update_time) return fail(update_time.error());
-    rows.push_back({std::move(*id), std::move(*data), std::move(*update_time)});
+    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text(0));
+    VANTRELL_ASSIGN_OR_RETURN(auto data, statement.optional_text(1));
+    VANTRELL_ASSIGN_OR_RETURN(auto update_time, statement.optional_text(2));
+    rows.push_back({std::move(id), std::move(data), std::move(update_time)});
   }
   return rows;
 }
@@ -82,33 +78,28 @@ std::unordered_map<std::string, ReopenHistoryEntry> index_by_key(const std::vect
 // One pass inside its transaction: the changed state, or nothing when the
 // file has no earlier-edition table. A failure rolls the pass back.
 Result<std::optional<LegacyImportState>> run_import_pass(HistoryStore& store, LegacyImportState state) {
-  if (auto refreshed = refresh_projection_if_changed(store); !refreshed) return fail(refreshed.error());
-  auto columns = table_columns(store.connection, "explorer_record");
-  if (!columns) return fail(columns.error());
-  if (columns->empty()) return std::optional<LegacyImportState>();
-  auto is_table = is_main_table(store.connection, "explorer_record");
-  if (!is_table) return fail(is_table.error());
-  if (!*is_table || !columns_contain(*columns, "Id") || !columns_contain(*columns, "Data")) {
+  VANTRELL_TRY(refresh_projection_if_changed(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto columns, table_columns(store.connection, "explorer_record"));
+  if (columns.empty()) return std::optional<LegacyImportState>();
+  VANTRELL_ASSIGN_OR_RETURN(auto is_table, is_main_table(store.connection, "explorer_record"));
+  if (!is_table || !columns_contain(columns, "Id") || !columns_contain(columns, "Data")) {
     return fail(store_error(std::string(kUnrecognisedTableMessage)));
   }
-  auto rows = read_legacy_rows(store, columns_contain(*columns, "UpdateTime"));
-  if (!rows) return fail(rows.error());
-  auto history = list_explorer_records(store);
-  if (!history) return fail(history.error());
-  std::unordered_map<std::string, ReopenHistoryEntry> index = index_by_key(*history);
-  auto rules = load_reopen_exclusions(store);
-  if (!rules) return fail(rules.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto rows, read_legacy_rows(store, columns_contain(columns, "UpdateTime")));
+  VANTRELL_ASSIGN_OR_RETURN(auto history, list_explorer_records(store));
+  std::unordered_map<std::string, ReopenHistoryEntry> index = index_by_key(history);
+  VANTRELL_ASSIGN_OR_RETURN(auto rules, load_reopen_exclusions(store));
 
   std::set<std::string> processed(state.processed_ids.begin(), state.processed_ids.end());
   state.malformed = 0;
-  for (const LegacyRow& row : *rows) {
+  for (const LegacyRow& row : rows) {
     if (processed.contains(row.id)) continue;
     const std::optional<LegacyReopenRow> parsed = parse_legacy_reopen_row(row.id, row.data, row.update_time);
     if (!parsed) {
       ++state.malformed;  // tried again by the next pass
       continue;
     }
-    const bool excluded = std::any_of(rules->begin(), rules->end(), [&](const ReopenExclusion& rule) {
+    const bool excluded = std::any_of(rules.begin(), rules.end(), [&](const ReopenExclusion& rule) {
       return exclusion_matches_path(rule, parsed->path);
     });
     if (!excluded) {
@@ -116,17 +107,15 @@ Result<std::optional<LegacyImportState>> run_import_pass(HistoryStore& store, Le
       auto indexed = index.find(key);
       if (indexed != index.end()) {
         if (parsed->time_ms && indexed->second.recorded_at < *parsed->time_ms) {
-          auto moved = execute_in_writer_scope(store, "UPDATE explorer_record SET update_time=?2 WHERE path=?1",
-                                               {std::string_view(indexed->second.path), *parsed->time_ms});
-          if (!moved) return fail(moved.error());
+          VANTRELL_TRY(execute_in_writer_scope(store, "UPDATE explorer_record SET update_time=?2 WHERE path=?1",
+                                               {std::string_view(indexed->second.path), *parsed->time_ms}));
           indexed->second.recorded_at = *parsed->time_ms;
           ++state.imported;
         }
       } else {
         const std::int64_t time = parsed->time_ms.value_or(0);
-        auto inserted = execute_in_writer_scope(store, "INSERT INTO explorer_record(path,update_time) VALUES(?1,?2)",
-                                                {std::string_view(parsed->path), time});
-        if (!inserted) return fail(inserted.error());
+        VANTRELL_TRY(execute_in_writer_scope(store, "INSERT INTO explorer_record(path,update_time) VALUES(?1,?2)",
+                                             {std::string_view(parsed->path), time}));
         index.emplace(std::move(key), ReopenHistoryEntry{parsed->path, time});
         ++state.imported;
       }
@@ -172,49 +161,43 @@ std::optional<LegacyReopenRow> parse_legacy_reopen_row(std::string_view id, cons
 
 Status import_legacy_reopen_history(HistoryStore& store) {
   if (!is_document_mode(store)) return {};
-  auto stored = kv_get(store, kReopenLegacyImportKey);
-  if (!stored) return fail(stored.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto stored, kv_get(store, kReopenLegacyImportKey));
   LegacyImportState state;
-  if (*stored) {
-    auto read = read_legacy_import_state(**stored);
-    if (!read) return fail(read.error());
-    state = std::move(*read);
+  if (stored) {
+    VANTRELL_ASSIGN_OR_RETURN(auto read, read_legacy_import_state(*stored));
+    state = std::move(read);
   }
   if (state.complete) return {};
-  auto report = list_document_errors(store);
-  if (!report) return fail(report.error());
-  if (report->read_only) return {};
+  VANTRELL_ASSIGN_OR_RETURN(auto report, list_document_errors(store));
+  if (report.read_only) return {};
 
-  auto transaction = begin_checked_transaction(store);
-  if (!transaction) return fail(transaction.error());
-  auto passed = run_import_pass(store, std::move(state));
-  if (!passed) return fail(passed.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, begin_checked_transaction(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto passed, run_import_pass(store, std::move(state)));
   bool written = false;
-  if (*passed) {
-    const std::string text = write_legacy_import_state(**passed);
-    if (!*stored || text != **stored) {
-      if (auto saved = kv_set(store, kReopenLegacyImportKey, text); !saved) return fail(saved.error());
+  if (passed) {
+    const std::string text = write_legacy_import_state(*passed);
+    if (!stored || text != *stored) {
+      VANTRELL_TRY(kv_set(store, kReopenLegacyImportKey, text));
       written = true;
     }
   }
-  if (auto committed = transaction->commit(); !committed) return fail(committed.error());
-  if (written && (*passed)->malformed > 0) {
+  VANTRELL_TRY(transaction.commit());
+  if (written && passed->malformed > 0) {
     log::target("vantrell_core::store::reopen_storage")
         .warn(
             "Some legacy Explorer history documents were preserved without importing; migration remains "
             "incomplete malformed_rows={}",
-            (*passed)->malformed);
+            passed->malformed);
   }
   return {};
 }
 
 Result<std::vector<std::string>> list_reopen_paths(HistoryStore& store) {
-  if (auto imported = import_legacy_reopen_history(store); !imported) return fail(imported.error());
-  auto entries = list_explorer_records(store);
-  if (!entries) return fail(entries.error());
+  VANTRELL_TRY(import_legacy_reopen_history(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto entries, list_explorer_records(store));
   std::vector<std::string> paths;
-  paths.reserve(entries->size());
-  for (ReopenHistoryEntry& entry : *entries) paths.push_back(std::move(entry.path));
+  paths.reserve(entries.size());
+  for (ReopenHistoryEntry& entry : entries) paths.push_back(std::move(entry.path));
   return paths;
 }
 

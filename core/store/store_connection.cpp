@@ -45,12 +45,12 @@ Status create_parent_folder(platform::FileSystem& fs, std::string_view path) {
 }
 
 Status refuse_newer_layout(SqlConnection& connection) {
-  auto marked =
-      connection.query_int64("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name='store_info')");
-  if (!marked) return fail(marked.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto marked,
+      connection.query_int64("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name='store_info')"));
   const std::optional<std::string> refusal = check_storage_layout_ready(connection);
   if (refusal) return fail(Error::sqlite(*refusal));
-  if (*marked != 0) {
+  if (marked != 0) {
     return fail(Error::sqlite(
         "STORAGE_CORE_ISOLATED_ONLY: core candidates require an explicit isolated opening; production activation is "
         "not implemented."));
@@ -69,19 +69,16 @@ std::string create_document_table_sql(std::string_view table) {
 // Creates the one missing document table under the write lock, after
 // checking the file again: another program may have changed it meanwhile.
 Status create_missing_document_table(SqlConnection& connection, std::string_view database_path) {
-  auto transaction = SqlTransaction::begin(connection, "BEGIN IMMEDIATE");
-  if (!transaction) return fail(transaction.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, SqlTransaction::begin(connection, "BEGIN IMMEDIATE"));
   auto layout = check_legacy_tables(connection, database_path);
   if (!layout) return fail(layout.error());
   if (layout->mode == StorageMode::Relational) {
     return fail(Error::sqlite("数据库格式在启动期间发生变化；未补建文档表。"));
   }
   if (layout->missing_table) {
-    if (auto created = connection.execute_batch(create_document_table_sql(*layout->missing_table)); !created) {
-      return fail(created.error());
-    }
+    VANTRELL_TRY(connection.execute_batch(create_document_table_sql(*layout->missing_table)));
   }
-  return transaction->commit();
+  return transaction.commit();
 }
 
 // The folder "Image" beside the database file.
@@ -95,9 +92,7 @@ std::string image_folder_of(platform::FileSystem& fs, std::string_view database_
 // schema that holds it.
 Status attach_projection(SqlConnection& connection, const std::shared_ptr<std::atomic<bool>>& loading,
                          const std::string& image_folder) {
-  if (auto registered = register_document_functions(connection, loading, image_folder); !registered) {
-    return registered;
-  }
+  VANTRELL_TRY(register_document_functions(connection, loading, image_folder));
   return connection.execute_batch(
       "ATTACH DATABASE ':memory:' AS korv;"
       "CREATE TABLE korv.vantrell_document_errors (source TEXT NOT NULL, id TEXT NOT NULL, reason TEXT NOT NULL);");
@@ -109,84 +104,67 @@ Status load_projection(HistoryStore& store) {
   SqlConnection& connection = store.connection;
   for (const ProjectedTable& table : kProjectedTables) {
     const std::string cache = fmt::format("korv.vantrell_cache_{}", table.cache);
-    if (auto added = connection.execute_batch(fmt::format("ALTER TABLE {0} ADD COLUMN legacy_data TEXT;"
-                                                          "ALTER TABLE {0} ADD COLUMN legacy_token TEXT;"
-                                                          "ALTER TABLE {0} ADD COLUMN legacy_revision TEXT;",
-                                                          cache));
-        !added) {
-      return added;
-    }
+    VANTRELL_TRY(
+        connection.execute_batch(fmt::format("ALTER TABLE {0} ADD COLUMN legacy_data TEXT;"
+                                             "ALTER TABLE {0} ADD COLUMN legacy_token TEXT;"
+                                             "ALTER TABLE {0} ADD COLUMN legacy_revision TEXT;",
+                                             cache)));
   }
-  auto usage_columns = table_columns(connection, "UsageInfo");
-  if (!usage_columns) return fail(usage_columns.error());
-  if (usage_columns->empty()) {
-    if (auto created = connection.execute_batch(
-            "CREATE TABLE UsageInfo (Id TEXT PRIMARY KEY NOT NULL, Data TEXT,\n"
-            "ObjectType TEXT, CreatedTime DATETIME NOT NULL, UpdateTime DATETIME NOT NULL);");
-        !created) {
-      return created;
-    }
+  VANTRELL_ASSIGN_OR_RETURN(auto usage_columns, table_columns(connection, "UsageInfo"));
+  if (usage_columns.empty()) {
+    VANTRELL_TRY(
+        connection.execute_batch("CREATE TABLE UsageInfo (Id TEXT PRIMARY KEY NOT NULL, Data TEXT,\n"
+                                 "ObjectType TEXT, CreatedTime DATETIME NOT NULL, UpdateTime DATETIME NOT NULL);"));
   }
-  if (auto rebuilt = rebuild_projection_cache(store, false); !rebuilt) return rebuilt;
-  if (auto guarded = create_recovery_triggers(connection); !guarded) return guarded;
+  VANTRELL_TRY(rebuild_projection_cache(store, false));
+  VANTRELL_TRY(create_recovery_triggers(connection));
   return create_write_back_triggers(connection);
 }
 
 }  // namespace
 
 Result<HistoryStore> open_history_store(platform::FileSystem& fs, Clock& clock, std::string_view database_path) {
-  if (auto created = create_parent_folder(fs, database_path); !created) return fail(created.error());
+  VANTRELL_TRY(create_parent_folder(fs, database_path));
 
   if (!text::is_valid_utf8(database_path) || database_path.find('\0') != std::string_view::npos) {
     return fail(Error::sqlite(fmt::format("Invalid path: {}", text::sanitize_utf8(database_path))));
   }
   auto host_path = fs.host_path(database_path);
   if (!host_path) return fail(Error::io(fmt::format("{}: {}", host_path.error().text(), database_path)));
-  auto connection = SqlConnection::open(*host_path, kStoreOpenFlags);
-  if (!connection) return fail(connection.error());
-  if (auto timeout = connection->set_busy_timeout(kStoreBusyTimeoutMs); !timeout) return fail(timeout.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto connection, SqlConnection::open(*host_path, kStoreOpenFlags));
+  VANTRELL_TRY(connection.set_busy_timeout(kStoreBusyTimeoutMs));
   // Reads go through a memory map instead of a copy per page: the history
   // list walks every row of a large history.
-  if (auto mapped = connection->execute_batch(kStoreMemoryMapPragma); !mapped) return fail(mapped.error());
+  VANTRELL_TRY(connection.execute_batch(kStoreMemoryMapPragma));
 
-  if (auto refused = refuse_newer_layout(*connection); !refused) return fail(refused.error());
+  VANTRELL_TRY(refuse_newer_layout(connection));
 
-  auto layout = check_legacy_tables(*connection, database_path);
-  if (!layout) return fail(layout.error());
-  const bool document_mode = layout->mode == StorageMode::Document;
-  if (document_mode && layout->missing_table) {
-    if (auto created = create_missing_document_table(*connection, database_path); !created) {
-      return fail(created.error());
-    }
+  VANTRELL_ASSIGN_OR_RETURN(auto layout, check_legacy_tables(connection, database_path));
+  const bool document_mode = layout.mode == StorageMode::Document;
+  if (document_mode && layout.missing_table) {
+    VANTRELL_TRY(create_missing_document_table(connection, database_path));
   }
 
   HistoryStore store;
   if (document_mode) {
     store.loading = std::make_shared<std::atomic<bool>>(true);
     store.image_folder = image_folder_of(fs, database_path);
-    if (auto attached = attach_projection(*connection, store.loading, *store.image_folder); !attached) {
-      return fail(attached.error());
-    }
+    VANTRELL_TRY(attach_projection(connection, store.loading, *store.image_folder));
   }
-  store.connection = std::move(*connection);
+  store.connection = std::move(connection);
   if (document_mode) watch_document_writes(store.connection, store.fingerprints);
   store.database_path = std::string(database_path);
   store.fs = &fs;
   store.clock = &clock;
 
-  if (auto writable = check_store_writable(store); !writable) return fail(writable.error());
-  if (auto schema = store.connection.execute_batch(store_sql(store, kRelationalSchemaSql)); !schema) {
-    return fail(schema.error());
-  }
-  if (auto migrated = execute_in_writer_scope(store, kMigrateUsageSql); !migrated) return fail(migrated.error());
+  VANTRELL_TRY(check_store_writable(store));
+  VANTRELL_TRY(store.connection.execute_batch(store_sql(store, kRelationalSchemaSql)));
+  VANTRELL_TRY(execute_in_writer_scope(store, kMigrateUsageSql));
   for (const FavorColumnUpgrade& upgrade : kFavorColumnUpgrades) {
-    if (auto ensured = ensure_favor_column(store, upgrade.column, upgrade.type); !ensured) return fail(ensured.error());
+    VANTRELL_TRY(ensure_favor_column(store, upgrade.column, upgrade.type));
   }
-  if (auto filled =
-          execute_in_writer_scope(store, "UPDATE favor_item SET update_time = create_time WHERE update_time IS NULL");
-      !filled) {
-    return fail(filled.error());
-  }
+  VANTRELL_TRY(
+      execute_in_writer_scope(store, "UPDATE favor_item SET update_time = create_time WHERE update_time IS NULL"));
   if (document_mode) store.load_message = std::string(kProjectionNotLoadedMessage);
   return store;
 }
@@ -196,7 +174,7 @@ Status build_history_projection(HistoryStore& store) {
   // history (which has nothing to do in relational mode).
   if (!is_document_mode(store)) return import_legacy_reopen_history(store);
   if (store.loaded) {
-    if (auto refreshed = refresh_projection_if_changed(store); !refreshed) return refreshed;
+    VANTRELL_TRY(refresh_projection_if_changed(store));
     return import_legacy_reopen_history(store);
   }
   if (auto loaded = load_projection(store); !loaded) {
@@ -216,24 +194,20 @@ Result<std::int64_t> count_stored_history_rows(HistoryStore& store) {
 
 Result<std::pair<std::int64_t, std::int64_t>> read_store_data_version(HistoryStore& store) {
   const std::int64_t changes = store.connection.total_changes();
-  auto version = query_data_version(store);
-  if (!version) return fail(version.error());
-  return std::pair{changes, *version};
+  VANTRELL_ASSIGN_OR_RETURN(auto version, query_data_version(store));
+  return std::pair{changes, version};
 }
 
 Status ensure_favor_column(HistoryStore& store, std::string_view column, std::string_view type) {
-  auto statement = prepare_store_statement(store, "PRAGMA table_info(favor_item)");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({}); !bound) return fail(bound.error());
-  for (auto row : statement->rows()) {
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, "PRAGMA table_info(favor_item)"));
+  VANTRELL_TRY(statement.bind({}));
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto name = statement->text(1);
-    if (!name) return fail(name.error());
-    if (*name == column) return {};
+    VANTRELL_ASSIGN_OR_RETURN(auto name, statement.text(1));
+    if (name == column) return {};
   }
-  *statement = SqlStatement();  // done with the catalogue before changing it
-  auto added = execute_in_writer_scope(store, fmt::format("ALTER TABLE favor_item ADD COLUMN {} {}", column, type));
-  if (!added) return fail(added.error());
+  statement = SqlStatement();  // done with the catalogue before changing it
+  VANTRELL_TRY(execute_in_writer_scope(store, fmt::format("ALTER TABLE favor_item ADD COLUMN {} {}", column, type)));
   return {};
 }
 

@@ -6,20 +6,18 @@
 namespace vantrell {
 
 Result<std::optional<std::string>> kv_get(HistoryStore& store, std::string_view key) {
-  auto statement = prepare_store_statement(store, "SELECT value FROM kv WHERE key=?1");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({key}); !bound) return fail(bound.error());
-  auto row = statement->step();
+  VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, "SELECT value FROM kv WHERE key=?1"));
+  VANTRELL_TRY(statement.bind({key}));
+  auto row = statement.step();
   if (!row) return fail(row.error());
   if (!*row) return std::optional<std::string>();
-  return statement->optional_text(0);
+  return statement.optional_text(0);
 }
 
 Status kv_set(HistoryStore& store, std::string_view key, std::string_view value) {
-  auto written = execute_in_writer_scope(
+  VANTRELL_TRY(execute_in_writer_scope(
       store, "INSERT INTO kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-      {key, value});
-  if (!written) return fail(written.error());
+      {key, value}));
   return {};
 }
 

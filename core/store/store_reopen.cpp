@@ -21,44 +21,39 @@ using EntryKey = std::pair<std::string, std::int64_t>;
 // failure is returned, never written.
 Result<std::string> new_undo_token() {
   std::array<std::uint8_t, 16> bytes{};
-  if (auto filled = fill_random_bytes(bytes); !filled) return fail(filled.error());
+  VANTRELL_TRY(fill_random_bytes(bytes));
   return format_uuid_v4(bytes);
 }
 
 }  // namespace
 
 Result<std::vector<ReopenHistoryEntry>> list_explorer_records(HistoryStore& store) {
-  auto statement =
-      prepare_store_statement(store, "SELECT path,update_time FROM explorer_record ORDER BY update_time DESC,path");
-  if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind({}); !bound) return fail(bound.error());
+  VANTRELL_ASSIGN_OR_RETURN(
+      auto statement,
+      prepare_store_statement(store, "SELECT path,update_time FROM explorer_record ORDER BY update_time DESC,path"));
+  VANTRELL_TRY(statement.bind({}));
   std::vector<ReopenHistoryEntry> entries;
-  for (auto row : statement->rows()) {
+  for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
-    auto path = statement->text(0);
-    if (!path) return fail(path.error());
-    auto time = statement->int64(1);
-    if (!time) return fail(time.error());
-    entries.push_back({std::move(*path), *time});
+    VANTRELL_ASSIGN_OR_RETURN(auto path, statement.text(0));
+    VANTRELL_ASSIGN_OR_RETURN(auto time, statement.int64(1));
+    entries.push_back({std::move(path), time});
   }
   return entries;
 }
 
 Result<std::vector<ReopenExclusion>> load_reopen_exclusions(HistoryStore& store) {
-  auto stored = kv_get(store, kReopenExclusionsKey);
-  if (!stored) return fail(stored.error());
-  if (!*stored) return std::vector<ReopenExclusion>();
-  return read_reopen_exclusion_list(**stored);
+  VANTRELL_ASSIGN_OR_RETURN(auto stored, kv_get(store, kReopenExclusionsKey));
+  if (!stored) return std::vector<ReopenExclusion>();
+  return read_reopen_exclusion_list(*stored);
 }
 
 Result<ReopenStoreSnapshot> load_reopen_snapshot(HistoryStore& store) {
   ReopenStoreSnapshot snapshot;
-  auto entries = list_explorer_records(store);
-  if (!entries) return fail(entries.error());
-  snapshot.entries = std::move(*entries);
-  auto exclusions = load_reopen_exclusions(store);
-  if (!exclusions) return fail(exclusions.error());
-  snapshot.exclusions = std::move(*exclusions);
+  VANTRELL_ASSIGN_OR_RETURN(auto entries, list_explorer_records(store));
+  snapshot.entries = std::move(entries);
+  VANTRELL_ASSIGN_OR_RETURN(auto exclusions, load_reopen_exclusions(store));
+  snapshot.exclusions = std::move(exclusions);
   return snapshot;
 }
 
@@ -68,10 +63,10 @@ Result<std::vector<ReopenHistoryEntry>> delete_explorer_records(HistoryStore& st
   std::vector<ReopenHistoryEntry> deleted;
   for (const ReopenHistoryEntry& entry : entries) {
     if (!seen.emplace(entry.path, entry.recorded_at).second) continue;
-    auto changed = execute_in_writer_scope(store, "DELETE FROM explorer_record WHERE path=?1 AND update_time=?2",
-                                           {std::string_view(entry.path), entry.recorded_at});
-    if (!changed) return fail(changed.error());
-    if (*changed > 0) deleted.push_back(entry);
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto changed, execute_in_writer_scope(store, "DELETE FROM explorer_record WHERE path=?1 AND update_time=?2",
+                                              {std::string_view(entry.path), entry.recorded_at}));
+    if (changed > 0) deleted.push_back(entry);
   }
   return deleted;
 }
@@ -85,21 +80,17 @@ Result<ReopenChangeResult> finish_reopen_change(HistoryStore& store, std::uint64
   result.second_count = second_count;
   result.flag = flag;
   if (!removed.empty() || rule) {
-    auto token = new_undo_token();
-    if (!token) return fail(token.error());
-    const ReopenUndoRecord record{*token, {removed.begin(), removed.end()}, rule};
+    VANTRELL_ASSIGN_OR_RETURN(auto token, new_undo_token());
+    const ReopenUndoRecord record{token, {removed.begin(), removed.end()}, rule};
     const std::string text = write_reopen_undo_record(record);
-    auto written = execute_in_writer_scope(
+    VANTRELL_TRY(execute_in_writer_scope(
         store, "INSERT INTO kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-        {kReopenUndoKey, std::string_view(text)});
-    if (!written) return fail(written.error());
-    result.undo_token = std::move(*token);
-  } else if (auto cleared = execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", kReopenUndoKey); !cleared) {
-    return fail(cleared.error());
-  }
-  auto snapshot = load_reopen_snapshot(store);
-  if (!snapshot) return fail(snapshot.error());
-  result.snapshot = std::move(*snapshot);
+        {kReopenUndoKey, std::string_view(text)}));
+    result.undo_token = std::move(token);
+  } else
+    VANTRELL_TRY(execute_in_writer_scope(store, "DELETE FROM kv WHERE key=?1", kReopenUndoKey));
+  VANTRELL_ASSIGN_OR_RETURN(auto snapshot, load_reopen_snapshot(store));
+  result.snapshot = std::move(snapshot);
   return result;
 }
 
@@ -111,9 +102,8 @@ Result<std::vector<ReopenHistoryEntry>> read_reopen_entries(const json::Value& p
   std::set<EntryKey> seen;
   std::vector<ReopenHistoryEntry> entries;
   for (const json::Value& element : *listed->as_array()) {
-    auto entry = json::from_value<ReopenHistoryEntry>(element);
-    if (!entry) return fail(entry.error());
-    if (seen.emplace(entry->path, entry->recorded_at).second) entries.push_back(std::move(*entry));
+    VANTRELL_ASSIGN_OR_RETURN(auto entry, json::from_value<ReopenHistoryEntry>(element));
+    if (seen.emplace(entry.path, entry.recorded_at).second) entries.push_back(std::move(entry));
   }
   return entries;
 }

@@ -6,7 +6,7 @@ namespace vantrell {
 
 Result<std::uint64_t> execute_in_writer_scope(HistoryStore& store, std::string_view sql,
                                               std::span<const SqlParam> params) {
-  if (auto writable = check_store_writable(store); !writable) return fail(writable.error());
+  VANTRELL_TRY(check_store_writable(store));
   if (!store.newer_layout) {
     if (!is_document_mode(store)) return store.connection.execute(sql, params);
     return store.connection.execute(store_sql(store, sql), params);
@@ -38,11 +38,10 @@ Result<std::uint64_t> execute_in_writer_scope(HistoryStore& store, std::string_v
 }
 
 Result<CheckedTransaction> begin_checked_transaction(HistoryStore& store) {
-  if (auto refreshed = refresh_projection_if_changed(store); !refreshed) return fail(refreshed.error());
-  auto transaction = SqlTransaction::begin(store.connection, "BEGIN DEFERRED");
-  if (!transaction) return fail(transaction.error());
-  if (auto snapshot = check_transaction_snapshot(store); !snapshot) return fail(snapshot.error());
-  return CheckedTransaction(std::move(*transaction));
+  VANTRELL_TRY(refresh_projection_if_changed(store));
+  VANTRELL_ASSIGN_OR_RETURN(auto transaction, SqlTransaction::begin(store.connection, "BEGIN DEFERRED"));
+  VANTRELL_TRY(check_transaction_snapshot(store));
+  return CheckedTransaction(std::move(transaction));
 }
 
 }  // namespace vantrell

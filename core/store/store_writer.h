@@ -51,10 +51,9 @@ class CheckedTransaction {
 Result<CheckedTransaction> begin_checked_transaction(HistoryStore& store);
 
 // Runs `body(connection)` inside the savepoint "vantrell_core_command" with
-// the writer scope held by `holder` (core_writer_scope.h). The body returns
-// std::expected<T, std::string>; so does the scope (its failures are texts
-// that the caller turns into core errors). A scope that is already held fails
-// at once with kNestedWriterScopeMessage and never waits.
+// the writer scope held by `holder` (core_writer_scope.h). The body returns a
+// Result; so does the scope. A scope that is already held fails at once with
+// a core-storage error kNestedWriterScopeMessage and never waits.
 template <class Body>
 auto run_in_core_writer_scope(HistoryStore& store, WriterHolder holder, Body&& body)
     -> decltype(body(store.connection)) {

@@ -76,9 +76,9 @@ TEST_F(StoreWriterTest, StatementWithRowsIsRefused) {
 
 TEST_F(StoreWriterTest, ScopeCommitsOrRollsBackItsBody) {
   auto committed = run_in_core_writer_scope(store, WriterHolder::HistoryItems,
-                                            [](SqlConnection& connection) -> std::expected<int, std::string> {
+                                            [](SqlConnection& connection) -> Result<int> {
                                               if (auto r = connection.execute("INSERT INTO kv VALUES('a','1')"); !r) {
-                                                return std::unexpected(r.error().message);
+                                                return fail(r.error());
                                               }
                                               return 7;
                                             });
@@ -86,12 +86,12 @@ TEST_F(StoreWriterTest, ScopeCommitsOrRollsBackItsBody) {
   EXPECT_EQ(*committed, 7);
 
   auto failed = run_in_core_writer_scope(store, WriterHolder::Favorites,
-                                         [](SqlConnection& connection) -> std::expected<int, std::string> {
+                                         [](SqlConnection& connection) -> Result<int> {
                                            (void)connection.execute("INSERT INTO kv VALUES('b','1')");
-                                           return std::unexpected(std::string("NOT_FOUND:x"));
+                                           return fail(Error::core_storage("NOT_FOUND:x"));
                                          });
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error(), "NOT_FOUND:x");
+  EXPECT_EQ(failed.error().message, "NOT_FOUND:x");
   EXPECT_EQ(*store.writer_scope, 0);
   EXPECT_EQ(kv_get(store, "a")->value_or(""), "1");
   EXPECT_FALSE(kv_get(store, "b")->has_value());
@@ -102,18 +102,18 @@ TEST_F(StoreWriterTest, NestedScopeFailsAtOnceAndOuterScopeGoesOn) {
   // The newer layout's statements take the scope too.
   store.newer_layout = std::make_shared<NewerLayoutHandle>();
   auto outer = run_in_core_writer_scope(
-      store, WriterHolder::HistoryItems, [&](SqlConnection& connection) -> std::expected<bool, std::string> {
+      store, WriterHolder::HistoryItems, [&](SqlConnection& connection) -> Result<bool> {
         auto nested = execute_in_writer_scope(store, "INSERT INTO kv VALUES('nested','1')");
         EXPECT_FALSE(nested.has_value());
         EXPECT_EQ(nested.error().to_string(), "sqlite: Nested or concurrent core writer scope is not allowed.");
         auto inner = run_in_core_writer_scope(store, WriterHolder::Favorites,
-                                              [](SqlConnection&) -> std::expected<bool, std::string> { return true; });
-        EXPECT_EQ(inner.error(), "Nested or concurrent core writer scope is not allowed.");
+                                              [](SqlConnection&) -> Result<bool> { return true; });
+        EXPECT_EQ(inner.error().message, "Nested or concurrent core writer scope is not allowed.");
         if (auto r = connection.execute("INSERT INTO kv VALUES('outer','1')"); !r)
-          return std::unexpected(r.error().message);
+          return fail(r.error());
         return true;
       });
-  ASSERT_TRUE(outer.has_value()) << outer.error();
+  ASSERT_TRUE(outer.has_value()) << outer.error().message;
   EXPECT_EQ(*store.writer_scope, 0);
   EXPECT_TRUE(execute_in_writer_scope(store, "INSERT INTO kv VALUES('after','1')").has_value());
   store.newer_layout.reset();

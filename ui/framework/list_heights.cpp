@@ -1,5 +1,7 @@
 #include "ui/framework/list_heights.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -23,6 +25,25 @@ void ListHeights::splice(std::size_t start, std::size_t end, std::size_t count) 
   heights_.erase(heights_.begin() + static_cast<std::ptrdiff_t>(start),
                  heights_.begin() + static_cast<std::ptrdiff_t>(end));
   heights_.insert(heights_.begin() + static_cast<std::ptrdiff_t>(start), count, kUnmeasured);
+  rebuild();
+}
+
+void ListHeights::splice_all(std::span<const ListSplice> splices) {
+  if (splices.empty()) return;
+  if (measured_count_ > 0) fallback_ = estimate();
+  std::vector<float> next;
+  next.reserve(heights_.size());
+  std::size_t copied = 0;
+  for (const ListSplice& s : splices) {
+    const std::size_t start = std::clamp(s.old_start, copied, heights_.size());
+    const std::size_t end = std::clamp(s.old_end, start, heights_.size());
+    next.insert(next.end(), heights_.begin() + static_cast<std::ptrdiff_t>(copied),
+                heights_.begin() + static_cast<std::ptrdiff_t>(start));
+    next.insert(next.end(), s.new_count, kUnmeasured);
+    copied = end;
+  }
+  next.insert(next.end(), heights_.begin() + static_cast<std::ptrdiff_t>(copied), heights_.end());
+  heights_ = std::move(next);
   rebuild();
 }
 

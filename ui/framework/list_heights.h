@@ -3,10 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace vantrell::ui {
+
+// Rows [old_start, old_end) replaced by `new_count` unmeasured rows.
+struct ListSplice {
+  std::size_t old_start = 0;
+  std::size_t old_end = 0;
+  std::size_t new_count = 0;
+  friend bool operator==(const ListSplice&, const ListSplice&) = default;
+};
 
 // The row heights of a virtual list: measured ones, and an estimate (the
 // average of the measured ones) for the rest. Prefix sums are kept in
@@ -19,6 +28,9 @@ class ListHeights {
   void reset(std::size_t count);
   // Replaces rows [start, end) by `count` unmeasured rows.
   void splice(std::size_t start, std::size_t end, std::size_t count);
+  // Several splices in increasing, non-overlapping order (positions of the
+  // rows before any of them), with one rebuild: O(n) for the lot.
+  void splice_all(std::span<const ListSplice> splices);
   std::optional<float> height(std::size_t index) const;
   float height_or_estimate(std::size_t index) const;
   void set(std::size_t index, float height);

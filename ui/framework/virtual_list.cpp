@@ -100,6 +100,27 @@ void ListState::splice(std::size_t old_start, std::size_t old_end, std::size_t c
   }
 }
 
+void ListState::splice_all(std::span<const ListSplice> splices) {
+  Impl& s = *impl_;
+  s.heights.splice_all(splices);
+  if (!s.top) return;
+  std::size_t& anchor = s.top->item_ix;
+  for (auto it = splices.rbegin(); it != splices.rend(); ++it) {
+    if (anchor >= it->old_start && anchor < it->old_end) {
+      anchor = it->old_start;
+      s.top->offset_in_item = 0;
+    } else if (anchor >= it->old_end) {
+      anchor = anchor + it->new_count - (it->old_end - it->old_start);
+    }
+  }
+  const std::size_t after = s.heights.size();
+  if (after == 0) {
+    s.top.reset();
+  } else if (anchor >= after) {
+    s.top = ListOffset{after - 1, 0};
+  }
+}
+
 void ListState::remeasure() { impl_->heights.clear(0, impl_->heights.size()); }
 
 void ListState::remeasure_items(std::size_t start, std::size_t end) { impl_->heights.clear(start, end); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/framework/elements.h"
+#include "ui/framework/list_heights.h"
 #include "ui/framework/text_system.h"
 
 // The variable-height virtual list: only the rows in view (plus an overdraw
@@ -53,6 +54,10 @@ class ListState {
   // position on a replaced row moves to old_start with offset 0; one on a
   // row after them moves with its row; one before them stays.
   void splice(std::size_t old_start, std::size_t old_end, std::size_t count);
+  // Splices in increasing, non-overlapping order, with the effect of
+  // applying them one by one from the last to the first, but rebuilding the
+  // row records once (a reload of a long list stays cheap).
+  void splice_all(std::span<const ListSplice> splices);
   // Forgets measured heights (all rows, or rows [start, end)); the scroll
   // position stays on its row.
   void remeasure();

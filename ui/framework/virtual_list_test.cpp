@@ -12,6 +12,30 @@
 namespace vantrell::ui {
 namespace {
 
+TEST(ListHeightsTest, SplicingAllAtOnceEqualsSplicingLastFirst) {
+  const std::vector<ListSplice> splices = {{0, 1, 0}, {3, 5, 2}, {5, 5, 1}, {9, 10, 3}};
+  ListHeights one, all;
+  one.reset(10);
+  all.reset(10);
+  for (std::size_t i = 0; i < 10; ++i) {
+    one.set(i, static_cast<float>(10 + i));
+    all.set(i, static_cast<float>(10 + i));
+  }
+  for (auto it = splices.rbegin(); it != splices.rend(); ++it) one.splice(it->old_start, it->old_end, it->new_count);
+  all.splice_all(splices);
+  ASSERT_EQ(all.size(), one.size());
+  for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(all.height(i), one.height(i)) << i;
+  EXPECT_DOUBLE_EQ(all.total(), one.total());
+
+  ListState a(10), b(10);
+  a.scroll_to({7, 4});
+  b.scroll_to({7, 4});
+  for (auto it = splices.rbegin(); it != splices.rend(); ++it) a.splice(it->old_start, it->old_end, it->new_count);
+  b.splice_all(splices);
+  EXPECT_EQ(b.logical_scroll_top(), a.logical_scroll_top());
+  EXPECT_EQ(b.logical_scroll_top(), (ListOffset{7, 4}));  // one row fewer above it, one more inserted at 5
+}
+
 TEST(ListHeightsTest, PrefixSumsAndLookupsAgreeWithAPlainWalk) {
   ListHeights h;
   h.reset(1000);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/error.h"
 #include "core/sqlite/sqlite_connection.h"
 
 // The core writer scope: the single savepoint "vantrell_core_command" in
@@ -30,15 +31,15 @@ inline void rollback_core_writer_scope(SqlConnection& connection) {
 }
 
 // Runs `body(connection)` inside the savepoint with `state` held by
-// `holder`. The body returns std::expected<T, std::string>, and so does the
-// scope: its failures are texts that callers turn into core errors.
+// `holder`. The body returns a Result, and so does the scope; the scope's own
+// refusal is a core-storage error with kNestedWriterScopeMessage.
 template <class Body>
 auto run_in_core_writer_scope(std::atomic<std::uint8_t>& state, SqlConnection& connection, WriterHolder holder,
                               Body&& body) -> decltype(body(connection)) {
   using Outcome = decltype(body(connection));
   std::uint8_t expected = 0;
   if (!state.compare_exchange_strong(expected, static_cast<std::uint8_t>(holder))) {
-    return Outcome(std::unexpect, std::string(kNestedWriterScopeMessage));
+    return Outcome(std::unexpect, Error::core_storage(std::string(kNestedWriterScopeMessage)));
   }
   struct Free {
     std::atomic<std::uint8_t>& state;
@@ -46,7 +47,7 @@ auto run_in_core_writer_scope(std::atomic<std::uint8_t>& state, SqlConnection& c
   } free_on_exit{state};
 
   if (auto begun = connection.execute_batch("SAVEPOINT vantrell_core_command"); !begun) {
-    return Outcome(std::unexpect, begun.error().message);
+    return Outcome(std::unexpect, begun.error());
   }
   Outcome outcome = body(connection);
   if (!outcome) {
@@ -55,7 +56,7 @@ auto run_in_core_writer_scope(std::atomic<std::uint8_t>& state, SqlConnection& c
   }
   if (auto released = connection.execute_batch("RELEASE vantrell_core_command"); !released) {
     rollback_core_writer_scope(connection);
-    return Outcome(std::unexpect, released.error().message);
+    return Outcome(std::unexpect, released.error());
   }
   return outcome;
 }

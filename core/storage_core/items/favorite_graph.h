@@ -13,6 +13,6 @@ namespace vantrell {
 // each once and never the row itself; owner and child references together
 // hold no cycle. Reads through the caller's connection, so it sees the
 // caller's uncommitted changes; changes nothing.
-ItemResult<void> validate_favorite_graph(SqlConnection& connection);
+Result<void> validate_favorite_graph(SqlConnection& connection);
 
 }  // namespace vantrell

@@ -57,7 +57,7 @@ TEST_F(FavoriteGraphTest, Cases) {
     ASSERT_TRUE(db.execute_batch("DELETE FROM items").has_value());
     for (const Row& row : cases[i].rows) add(row.id, row.kind, row.owner, row.children);
     auto checked = validate_favorite_graph(db);
-    EXPECT_EQ(checked ? std::string() : checked.error(), cases[i].error) << "case " << i;
+    EXPECT_EQ(checked ? std::string() : checked.error().message, cases[i].error) << "case " << i;
   }
 }
 

@@ -19,8 +19,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 void set_rich_fields(PayloadObject& payload, const ClipRecord& record) {
   payload_set_optional_text(payload, "text", record.body_text);
   payload_set_optional_text(payload, "html", record.html_data);
@@ -41,7 +39,7 @@ std::string_view im_rich_origin_text(const ClipRecord& record) {
 }
 
 // The payload keys that store a record of each kind.
-ItemResult<PayloadObject> payload_of(const ClipRecord& record) {
+Result<PayloadObject> payload_of(const ClipRecord& record) {
   PayloadObject payload;
   switch (record.kind) {
     case ClipKind::TextClipItem:
@@ -56,7 +54,7 @@ ItemResult<PayloadObject> payload_of(const ClipRecord& record) {
       payload_set_text(payload, "origin", im_rich_origin_text(record));
       break;
     case ClipKind::ImageClipItem:
-      if (!record.image_path) return failure("A new image has no locator.");
+      if (!record.image_path) return item_failure("A new image has no locator.");
       payload_set_text(payload, "sourceLocator", *record.image_path);
       payload_set_text(payload, "locatorBase",
                        is_absolute_image_locator(*record.image_path) ? "absolute" : "image_root");
@@ -86,39 +84,37 @@ ItemResult<PayloadObject> payload_of(const ClipRecord& record) {
 }
 
 // Reads one text key into `out`; a field error fails.
-std::expected<void, std::string> read_text(const PayloadObject& payload, std::string_view key,
+Status read_text(const PayloadObject& payload, std::string_view key,
                                            std::optional<std::string>& out) {
-  auto value = payload_optional_text(payload, key);
-  if (!value) return std::unexpected(value.error());
-  out = std::move(*value);
+  VANTRELL_ASSIGN_OR_RETURN(auto value, payload_optional_text(payload, key));
+  out = std::move(value);
   return {};
 }
 
 std::string text_hash(const std::optional<std::string>& text) { return content_hash_text(text::or_empty(text)); }
 
 // The image fields of a record from its payload.
-std::expected<void, std::string> read_image_fields(const NewerLayoutHandle& handle, const PayloadObject& payload,
+Status read_image_fields(const NewerLayoutHandle& handle, const PayloadObject& payload,
                                                    ClipRecord& record) {
   std::optional<std::string> locator;
-  if (auto read = read_text(payload, "sourceLocator", locator); !read) return read;
-  if (!locator || locator->empty()) return failure("Image has no source locator.");
+  VANTRELL_TRY(read_text(payload, "sourceLocator", locator));
+  if (!locator || locator->empty()) return item_failure("Image has no source locator.");
   std::optional<std::string> base_text;
-  if (auto read = read_text(payload, "locatorBase", base_text); !read) return read;
-  if (!base_text) return failure("Image locator has no base.");
-  auto base = parse_resource_locator_base(*base_text);
-  if (!base) return std::unexpected(base.error().message);
-  if (handle.fs == nullptr) return failure(resource_code::kRootMissing);
-  auto context = build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases);
-  if (!context) return std::unexpected(context.error().message);
-  if (auto resolved = resolve_resource_locator(*context, *locator, *base)) record.image_path = path_text(*resolved);
+  VANTRELL_TRY(read_text(payload, "locatorBase", base_text));
+  if (!base_text) return item_failure("Image locator has no base.");
+  VANTRELL_ASSIGN_OR_RETURN(auto base, parse_resource_locator_base(*base_text));
+  if (handle.fs == nullptr) return item_failure(resource_code::kRootMissing);
+  VANTRELL_ASSIGN_OR_RETURN(auto context,
+                            build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases));
+  if (auto resolved = resolve_resource_locator(context, *locator, base)) record.image_path = path_text(*resolved);
 
   std::optional<std::string> perceptual;
-  if (auto read = read_text(payload, "perceptualHash", perceptual); !read) return read;
+  VANTRELL_TRY(read_text(payload, "perceptualHash", perceptual));
   record.perceptual_hash = perceptual.value_or(std::string());
   record.content_hash.clear();
   for (std::string_view key : {"sourceContentHash", "sourceHash", "sourceMd5"}) {
     std::optional<std::string> hash;
-    if (auto read = read_text(payload, key, hash); !read) return read;
+    VANTRELL_TRY(read_text(payload, key, hash));
     if (hash) {
       record.content_hash = std::move(*hash);
       break;
@@ -128,16 +124,16 @@ std::expected<void, std::string> read_image_fields(const NewerLayoutHandle& hand
 }
 
 // The content fields of a record by its kind.
-std::expected<void, std::string> read_content(const NewerLayoutHandle& handle, const PayloadObject& payload,
+Status read_content(const NewerLayoutHandle& handle, const PayloadObject& payload,
                                               ClipRecord& record) {
   switch (record.kind) {
     case ClipKind::TextClipItem:
     case ClipKind::HtmlClipItem:
     case ClipKind::QQRichTextItem: {
-      if (auto read = read_text(payload, "text", record.body_text); !read) return read;
-      if (auto read = read_text(payload, "html", record.html_data); !read) return read;
-      if (auto read = read_text(payload, "sourceUrl", record.html_source_url); !read) return read;
-      if (auto read = read_text(payload, "xml", record.qq_rich_text); !read) return read;
+      VANTRELL_TRY(read_text(payload, "text", record.body_text));
+      VANTRELL_TRY(read_text(payload, "html", record.html_data));
+      VANTRELL_TRY(read_text(payload, "sourceUrl", record.html_source_url));
+      VANTRELL_TRY(read_text(payload, "xml", record.qq_rich_text));
       record.content_hash = record.kind == ClipKind::QQRichTextItem
                                 ? content_hash_text("qq:" + std::string(text::or_empty(record.qq_rich_text)))
                                 : text_hash(record.body_text);
@@ -146,9 +142,8 @@ std::expected<void, std::string> read_content(const NewerLayoutHandle& handle, c
     case ClipKind::ImageClipItem:
       return read_image_fields(handle, payload, record);
     case ClipKind::FileClipItem: {
-      auto paths = payload_paths(payload);
-      if (!paths) return std::unexpected(paths.error());
-      record.file_paths = paths->value_or(std::vector<std::string>());
+      VANTRELL_ASSIGN_OR_RETURN(auto paths, payload_paths(payload));
+      record.file_paths = paths.value_or(std::vector<std::string>());
       record.content_hash = content_hash_files(record.file_paths);
       return {};
     }
@@ -158,19 +153,19 @@ std::expected<void, std::string> read_content(const NewerLayoutHandle& handle, c
       const std::string_view key = record.kind == ClipKind::LinkClipItem  ? "url"
                                    : record.kind == ClipKind::CmdClipItem ? "command"
                                                                           : "data";
-      if (auto read = read_text(payload, key, record.body_text); !read) return read;
+      VANTRELL_TRY(read_text(payload, key, record.body_text));
       record.content_hash = text_hash(record.body_text);
       return {};
     }
     case ClipKind::ActionClipItem: {
       std::optional<std::string> data;
-      if (auto read = read_text(payload, "data", data); !read) return read;
-      if (!data) return failure("Action has no serialized payload.");
-      if (auto action = parse_tovrask_action_data(*data); !action) return std::unexpected(action.error().message);
+      VANTRELL_TRY(read_text(payload, "data", data));
+      if (!data) return item_failure("Action has no serialized payload.");
+      VANTRELL_TRY(parse_tovrask_action_data(*data));
       record.content_hash = content_hash_text(*data);
       record.body_text = std::move(data);
       std::optional<std::string> parameter;
-      if (auto read = read_text(payload, "executeParam", parameter); !read) return read;
+      VANTRELL_TRY(read_text(payload, "executeParam", parameter));
       record.execute_param = parameter.value_or(std::string());
       return {};
     }
@@ -188,16 +183,14 @@ std::string path_text(std::string_view path) { return text::sanitize_utf8(path);
 
 std::string error_display_text(const Error& error) { return error.message; }
 
-ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipRecord& record, std::string_view scope) {
-  auto payload = payload_of(record);
-  if (!payload) return std::unexpected(payload.error());
-  std::string payload_json = payload_object_text(*payload);
+Result<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipRecord& record, std::string_view scope) {
+  VANTRELL_ASSIGN_OR_RETURN(auto payload, payload_of(record));
+  std::string payload_json = payload_object_text(payload);
 
   std::string identity;
   if (record.kind == ClipKind::ImageClipItem) {
-    auto key = item_image_identity(handle, payload_json);
-    if (!key) return std::unexpected(key.error());
-    identity = std::move(*key);
+    VANTRELL_ASSIGN_OR_RETURN(auto key, item_image_identity(handle, payload_json));
+    identity = std::move(key);
   } else {
     identity = record_identity_key(record);
   }
@@ -214,12 +207,10 @@ ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipReco
   row.source_extensions_json = "{}";
   row.dedupe_key = std::move(identity);
   row.source_process = record.source_process_name;
-  auto created = format_persisted_time(record.create_time);
-  if (!created) return std::unexpected(created.error());
-  row.created_at = std::move(*created);
-  auto updated = format_persisted_time(record.update_time);
-  if (!updated) return std::unexpected(updated.error());
-  row.updated_at = std::move(*updated);
+  VANTRELL_ASSIGN_OR_RETURN(auto created, format_persisted_time(record.create_time));
+  row.created_at = std::move(created);
+  VANTRELL_ASSIGN_OR_RETURN(auto updated, format_persisted_time(record.update_time));
+  row.updated_at = std::move(updated);
   row.sub_index = record.sub_index;
   row.is_pinned = scope == kHistoryScope && record.is_top;
   row.revision = new_core_revision();
@@ -227,60 +218,54 @@ ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipReco
   return row;
 }
 
-ItemResult<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, const ItemRow& row) {
-  if (row.payload_version != kPayloadVersion) return failure("Unsupported payload version.");
-  auto kind = parse_core_item_type(row.kind);
-  if (!kind) return std::unexpected(kind.error().message);
-  auto payload = parse_payload_object(row.payload_json);
-  if (!payload) return std::unexpected(payload.error());
+Result<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, const ItemRow& row) {
+  if (row.payload_version != kPayloadVersion) return item_failure("Unsupported payload version.");
+  VANTRELL_ASSIGN_OR_RETURN(auto kind, parse_core_item_type(row.kind));
+  VANTRELL_ASSIGN_OR_RETURN(auto payload, parse_payload_object(row.payload_json));
 
   ClipRecord record =
       new_clip_record_base(row.source_process, handle.clock != nullptr ? *handle.clock : system_clock());
   record.storage_revision = row.revision;
   record.id = row.id;
-  record.kind = *kind;
+  record.kind = kind;
   record.title = row.title;
-  if (*kind == ClipKind::LinkClipItem) {
+  if (kind == ClipKind::LinkClipItem) {
     std::optional<std::string> source_title;
-    if (auto read = read_text(*payload, "sourceTitle", source_title); !read) return std::unexpected(read.error());
+    VANTRELL_TRY(read_text(payload, "sourceTitle", source_title));
     if (!row.title) record.title = std::move(source_title);
   }
   record.description = row.description;
   record.is_top = row.is_pinned;
   record.sub_index = row.sub_index;
-  auto created = parse_persisted_time(row.created_at);
-  if (!created) return std::unexpected(created.error());
-  record.create_time = *created;
-  auto updated = parse_persisted_time(row.updated_at);
-  if (!updated) return std::unexpected(updated.error());
-  record.update_time = *updated;
+  VANTRELL_ASSIGN_OR_RETURN(auto created, parse_persisted_time(row.created_at));
+  record.create_time = created;
+  VANTRELL_ASSIGN_OR_RETURN(auto updated, parse_persisted_time(row.updated_at));
+  record.update_time = updated;
 
-  if (auto read = read_content(handle, *payload, record); !read) return std::unexpected(read.error());
+  VANTRELL_TRY(read_content(handle, payload, record));
   return record;
 }
 
-ItemResult<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle, const ItemRow& row) {
-  auto record = item_row_to_clip_record(handle, row);
-  if (!record) return std::unexpected(record.error());
-  auto payload = parse_payload_object(row.payload_json);
-  if (!payload) return std::unexpected(payload.error());
+Result<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle, const ItemRow& row) {
+  VANTRELL_ASSIGN_OR_RETURN(auto record, item_row_to_clip_record(handle, row));
+  VANTRELL_ASSIGN_OR_RETURN(auto payload, parse_payload_object(row.payload_json));
 
   const Clock& clock = handle.clock != nullptr ? *handle.clock : system_clock();
-  FavorRecord favorite = favor_record_from_clip(*record, row.owner_parent_id, clock);
+  FavorRecord favorite = favor_record_from_clip(record, row.owner_parent_id, clock);
   favorite.id = row.id;
   favorite.storage_revision = row.revision;
   favorite.is_folder = row.kind == "folder";
-  favorite.name = row.title ? *row.title : record_preview_text(*record);
+  favorite.name = row.title ? *row.title : record_preview_text(record);
   if (row.icon_override && !row.icon_override->empty()) {
     favorite.icon = *row.icon_override;
   } else {
     std::optional<std::string> source_icon;
-    if (auto read = read_text(*payload, "sourceIcon", source_icon); !read) return std::unexpected(read.error());
+    VANTRELL_TRY(read_text(payload, "sourceIcon", source_icon));
     favorite.icon = source_icon.value_or(std::string());
   }
   favorite.children = row.children.value_or(std::vector<std::string>());
-  favorite.create_time = record->create_time;
-  favorite.update_time = record->update_time;
+  favorite.create_time = record.create_time;
+  favorite.update_time = record.update_time;
   favorite.source_clip_id = row.source_history_id;
   favorite.sub_index = row.sub_index;
   return favorite;

@@ -9,22 +9,21 @@
 #include "core/storage_core/items/item_row.h"
 #include "core/storage_core/items/newer_layout_handle.h"
 
-// Conversions between item rows and the shared records. Nothing here writes;
-// a failure is one error text.
+// Conversions between item rows and the shared records. Nothing here writes.
 namespace vantrell {
 
 // The row that stores `record` in `scope`: the kind's payload (compact, keys
 // ascending), its identity key, persisted times, a new revision; seq 0 (the
 // database assigns it); pinned only in the history scope; an empty child list
 // for a folder.
-ItemResult<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipRecord& record, std::string_view scope);
+Result<ItemRow> new_item_row(const NewerLayoutHandle& handle, const ClipRecord& record, std::string_view scope);
 
 // The record a row stores, carrying the row's revision. An image locator that
 // does not resolve leaves the record without `imagePath`; that is no error.
-ItemResult<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, const ItemRow& row);
+Result<ClipRecord> item_row_to_clip_record(const NewerLayoutHandle& handle, const ItemRow& row);
 
 // The favourite a row of scope "favorite" stores.
-ItemResult<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle, const ItemRow& row);
+Result<FavorRecord> item_row_to_favor_record(const NewerLayoutHandle& handle, const ItemRow& row);
 
 // Whether a record's image path is absolute by Windows rules (then its
 // locator base is "absolute", else "image_root").

@@ -78,9 +78,9 @@ class ItemRowTest : public ItemLayoutTest {
 
   ItemRow stored(const ClipRecord& record, std::string_view scope = kHistoryScope) {
     auto row = new_item_row(handle(), record, scope);
-    EXPECT_TRUE(row.has_value()) << (row ? "" : row.error());
+    EXPECT_TRUE(row.has_value()) << (row ? "" : row.error().message);
     auto inserted = insert_item_row(handle(), db, *row);
-    EXPECT_TRUE(inserted.has_value()) << (inserted ? "" : inserted.error());
+    EXPECT_TRUE(inserted.has_value()) << (inserted ? "" : inserted.error().message);
     return *get_item_row(db, scope, record.id);
   }
 };
@@ -93,7 +93,7 @@ TEST_F(ItemRowTest, EveryKindRoundTripsThroughItsRow) {
     EXPECT_EQ(row.revision.size(), 42u);
     EXPECT_GT(row.seq, 0);
     auto back = item_row_to_clip_record(handle(), row);
-    ASSERT_TRUE(back.has_value()) << k << ": " << back.error();
+    ASSERT_TRUE(back.has_value()) << k << ": " << back.error().message;
     ClipRecord expected = record;
     expected.storage_revision = row.revision;
     EXPECT_EQ(*back, expected) << "kind " << k << " payload " << row.payload_json;
@@ -112,7 +112,7 @@ TEST_F(ItemRowTest, PayloadsAndColumnsOfNewRows) {
   EXPECT_NE(new_item_row(handle(), relative, kHistoryScope)->payload_json.find(R"("locatorBase":"image_root")"),
             std::string::npos);
   relative.image_path.reset();
-  EXPECT_EQ(new_item_row(handle(), relative, kHistoryScope).error(), "A new image has no locator.");
+  EXPECT_EQ(new_item_row(handle(), relative, kHistoryScope).error().message, "A new image has no locator.");
 
   auto rich = *new_item_row(handle(), record_of(ClipKind::QQRichTextItem), kHistoryScope);
   EXPECT_NE(rich.payload_json.find(R"("origin":"qq")"), std::string::npos) << rich.payload_json;
@@ -125,7 +125,7 @@ TEST_F(ItemRowTest, PayloadsAndColumnsOfNewRows) {
 
   ClipRecord far_future = record_of(ClipKind::TextClipItem);
   far_future.update_time = UtcDateTime{253'402'300'800, 0};
-  EXPECT_EQ(new_item_row(handle(), far_future, kHistoryScope).error(), "Time year is outside the persisted range.");
+  EXPECT_EQ(new_item_row(handle(), far_future, kHistoryScope).error().message, "Time year is outside the persisted range.");
 }
 
 TEST_F(ItemRowTest, RowsThatCannotBeRead) {
@@ -168,7 +168,7 @@ TEST_F(ItemRowTest, RowsThatCannotBeRead) {
     c.change(changed);
     auto record = item_row_to_clip_record(handle(), changed);
     ASSERT_FALSE(record.has_value()) << c.error;
-    EXPECT_EQ(record.error(), c.error);
+    EXPECT_EQ(record.error().message, c.error);
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(ItemRowTest, LinkTitlesAndImageHashesFromThePayload) {
   image.payload_json = R"({"locatorBase":"data_root","sourceLocator":"Image\\b.png","sourceContentHash":"",)"
                        R"("sourceHash":"abc"})";
   auto record = item_row_to_clip_record(handle(), image);
-  ASSERT_TRUE(record.has_value()) << record.error();
+  ASSERT_TRUE(record.has_value()) << record.error().message;
   EXPECT_EQ(record->image_path, "C:\\Data\\Image\\b.png");
   EXPECT_EQ(record->content_hash, "");  // the first present key wins, even empty
   EXPECT_EQ(*item_row_identity(handle(), image), "image:path:data_root:image\\b.png");
@@ -195,7 +195,7 @@ TEST_F(ItemRowTest, LinkTitlesAndImageHashesFromThePayload) {
   // Outside the root and every alias: no image path, no error.
   image.payload_json = R"({"locatorBase":"absolute","sourceLocator":"D:\\Pics\\C.PNG","sourceMd5":"m"})";
   record = item_row_to_clip_record(handle(), image);
-  ASSERT_TRUE(record.has_value()) << record.error();
+  ASSERT_TRUE(record.has_value()) << record.error().message;
   EXPECT_EQ(record->image_path, std::nullopt);
   EXPECT_EQ(record->content_hash, "m");
 }
@@ -207,7 +207,7 @@ TEST_F(ItemRowTest, FavouriteRows) {
   ItemRow row = stored(folder, kFavoriteScope);
   row.children = std::vector<std::string>{"a", "b"};
   auto favorite = item_row_to_favor_record(handle(), row);
-  ASSERT_TRUE(favorite.has_value()) << favorite.error();
+  ASSERT_TRUE(favorite.has_value()) << favorite.error().message;
   EXPECT_TRUE(favorite->is_folder);
   EXPECT_EQ(favorite->name, "Folder");
   EXPECT_EQ(favorite->children, (std::vector<std::string>{"a", "b"}));
@@ -220,7 +220,7 @@ TEST_F(ItemRowTest, FavouriteRows) {
   item.source_history_id = "h1";
   item.payload_json = R"({"sourceIcon":"fa:Star","text":"plain"})";
   favorite = item_row_to_favor_record(handle(), item);
-  ASSERT_TRUE(favorite.has_value()) << favorite.error();
+  ASSERT_TRUE(favorite.has_value()) << favorite.error().message;
   EXPECT_EQ(favorite->name, "plain");  // the record's preview text
   EXPECT_EQ(favorite->icon, "fa:Star");
   EXPECT_EQ(favorite->parent_id, folder.id);

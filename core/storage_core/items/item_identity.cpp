@@ -15,8 +15,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 }  // namespace
 
 std::string identity_path_key(std::string_view text) {
@@ -31,54 +29,47 @@ std::string identity_path_key(std::string_view text) {
   return text::ascii_lower(key);
 }
 
-ItemResult<std::string> item_image_identity(const NewerLayoutHandle& handle, std::string_view payload_json) {
-  auto payload = parse_payload_object(payload_json);
-  if (!payload) return std::unexpected(payload.error());
+Result<std::string> item_image_identity(const NewerLayoutHandle& handle, std::string_view payload_json) {
+  VANTRELL_ASSIGN_OR_RETURN(auto payload, parse_payload_object(payload_json));
 
-  auto perceptual = payload_optional_text(*payload, "perceptualHash");
-  if (!perceptual) return std::unexpected(perceptual.error());
-  if (*perceptual) {
-    const std::string_view trimmed = text::trim(**perceptual);
+  VANTRELL_ASSIGN_OR_RETURN(auto perceptual, payload_optional_text(payload, "perceptualHash"));
+  if (perceptual) {
+    const std::string_view trimmed = text::trim(*perceptual);
     if (!trimmed.empty()) return "image:phash:" + std::string(trimmed);
   }
 
   for (std::string_view key : {"sourceContentHash", "sourceHash", "sourceMd5"}) {
-    auto hash = payload_optional_text(*payload, key);
-    if (!hash) return std::unexpected(hash.error());
-    if (!*hash) continue;
-    if (!(*hash)->empty()) return "image:hash:" + std::string(text::trim(**hash));
+    VANTRELL_ASSIGN_OR_RETURN(auto hash, payload_optional_text(payload, key));
+    if (!hash) continue;
+    if (!hash->empty()) return "image:hash:" + std::string(text::trim(*hash));
     break;  // the first present key decides, even when it is empty
   }
 
-  auto locator = payload_optional_text(*payload, "sourceLocator");
-  if (!locator) return std::unexpected(locator.error());
-  if (!*locator || (*locator)->empty()) return failure("Image has no source locator.");
-  auto base_text = payload_optional_text(*payload, "locatorBase");
-  if (!base_text) return std::unexpected(base_text.error());
-  if (!*base_text) return failure("Image locator has no base.");
-  auto base = parse_resource_locator_base(**base_text);
-  if (!base) return std::unexpected(base.error().message);
-  if (handle.fs == nullptr) return failure(resource_code::kRootMissing);
-  auto context = build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases);
-  if (!context) return std::unexpected(context.error().message);
+  VANTRELL_ASSIGN_OR_RETURN(auto locator, payload_optional_text(payload, "sourceLocator"));
+  if (!locator || locator->empty()) return item_failure("Image has no source locator.");
+  VANTRELL_ASSIGN_OR_RETURN(auto base_text, payload_optional_text(payload, "locatorBase"));
+  if (!base_text) return item_failure("Image locator has no base.");
+  VANTRELL_ASSIGN_OR_RETURN(auto base, parse_resource_locator_base(*base_text));
+  if (handle.fs == nullptr) return item_failure(resource_code::kRootMissing);
+  VANTRELL_ASSIGN_OR_RETURN(auto context,
+                            build_resource_context(*handle.fs, handle.selected_root, handle.source_aliases));
 
-  if (auto resolved = resolve_resource_locator(*context, **locator, *base)) {
-    auto rest = strip_resource_prefix(*resolved, context->selected_root);
-    if (!rest) return failure("Resolved image identity escaped its selected root.");
+  if (auto resolved = resolve_resource_locator(context, *locator, base)) {
+    auto rest = strip_resource_prefix(*resolved, context.selected_root);
+    if (!rest) return item_failure("Resolved image identity escaped its selected root.");
     return "image:path:data_root:" + identity_path_key(path_text(*rest));
   }
-  std::string taken = **locator;
+  std::string taken = *locator;
   if (text::starts_with_ascii_ci(taken, "file:")) {
     if (auto local = file_url_to_local_path(taken)) taken = std::move(*local);
   }
-  return "image:path:unresolved:" + **base_text + ":" + identity_path_key(taken);
+  return "image:path:unresolved:" + *base_text + ":" + identity_path_key(taken);
 }
 
-ItemResult<std::string> item_row_identity(const NewerLayoutHandle& handle, const ItemRow& row) {
+Result<std::string> item_row_identity(const NewerLayoutHandle& handle, const ItemRow& row) {
   if (row.kind == "image") return item_image_identity(handle, row.payload_json);
-  auto record = item_row_to_clip_record(handle, row);
-  if (!record) return std::unexpected(record.error());
-  return record_identity_key(*record);
+  VANTRELL_ASSIGN_OR_RETURN(auto record, item_row_to_clip_record(handle, row));
+  return record_identity_key(record);
 }
 
 }  // namespace vantrell

@@ -12,9 +12,9 @@
 // identity key.
 namespace vantrell {
 
-ItemResult<std::string> item_row_identity(const NewerLayoutHandle& handle, const ItemRow& row);
+Result<std::string> item_row_identity(const NewerLayoutHandle& handle, const ItemRow& row);
 // The key of an image item from its payload text.
-ItemResult<std::string> item_image_identity(const NewerLayoutHandle& handle, std::string_view payload_json);
+Result<std::string> item_image_identity(const NewerLayoutHandle& handle, std::string_view payload_json);
 
 // A path folded for comparison: "/" as "\", no verbatim prefix, no trailing
 // separator, ASCII letters in lower case.

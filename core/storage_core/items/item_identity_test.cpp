@@ -39,15 +39,15 @@ TEST_F(ImageIdentityTest, TheFirstRuleThatAppliesDecides) {
   };
   for (const Case& c : cases) {
     auto key = item_image_identity(handle(), c.payload);
-    ASSERT_TRUE(key.has_value()) << c.payload << ": " << key.error();
+    ASSERT_TRUE(key.has_value()) << c.payload << ": " << key.error().message;
     EXPECT_EQ(*key, c.key) << c.payload;
   }
-  EXPECT_EQ(item_image_identity(handle(), R"({"locatorBase":"absolute"})").error(), "Image has no source locator.");
-  EXPECT_EQ(item_image_identity(handle(), R"({"sourceLocator":"a.png"})").error(), "Image locator has no base.");
-  EXPECT_EQ(item_image_identity(handle(), R"({"perceptualHash":5})").error(), "Invalid payload field perceptualHash.");
+  EXPECT_EQ(item_image_identity(handle(), R"({"locatorBase":"absolute"})").error().message, "Image has no source locator.");
+  EXPECT_EQ(item_image_identity(handle(), R"({"sourceLocator":"a.png"})").error().message, "Image locator has no base.");
+  EXPECT_EQ(item_image_identity(handle(), R"({"perceptualHash":5})").error().message, "Invalid payload field perceptualHash.");
 
   handle().selected_root = "C:\\Missing";
-  EXPECT_EQ(item_image_identity(handle(), R"({"sourceLocator":"a.png","locatorBase":"image_root"})").error(),
+  EXPECT_EQ(item_image_identity(handle(), R"({"sourceLocator":"a.png","locatorBase":"image_root"})").error().message,
             "resource_root_missing");
 }
 

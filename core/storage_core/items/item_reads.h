@@ -19,18 +19,18 @@
 namespace vantrell {
 
 // The twenty columns of the current result row, strictly typed.
-ItemResult<ItemRow> item_row_from_sql(const SqlStatement& statement);
+Result<ItemRow> item_row_from_sql(const SqlStatement& statement);
 
 // The row (scope, id); "NOT_FOUND:" + id without one.
-ItemResult<ItemRow> get_item_row(SqlConnection& connection, std::string_view scope, std::string_view id);
+Result<ItemRow> get_item_row(SqlConnection& connection, std::string_view scope, std::string_view id);
 // Every row of the scope in its list order ("history" exactly takes the
 // history order).
-ItemResult<std::vector<ItemRow>> list_item_rows(SqlConnection& connection, std::string_view scope);
+Result<std::vector<ItemRow>> list_item_rows(SqlConnection& connection, std::string_view scope);
 // The n newest history records (pinned or not), without usage.
-ItemResult<std::vector<ClipRecord>> latest_history_items(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<std::vector<ClipRecord>> latest_history_items(const NewerLayoutHandle& handle, SqlConnection& connection,
                                                          std::int64_t n);
 // One history record with its usage.
-ItemResult<ClipRecord> get_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<ClipRecord> get_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                         std::string_view id);
 
 struct ItemUsage {
@@ -40,7 +40,7 @@ struct ItemUsage {
 };
 // The usage under a key ("clip_item_" + id, "favor_item_" + id); never used
 // without a row.
-ItemResult<ItemUsage> read_item_usage(SqlConnection& connection, std::string_view key);
+Result<ItemUsage> read_item_usage(SqlConnection& connection, std::string_view key);
 
 inline constexpr std::string_view kUsageCountRangeMessage = "Usage count exceeds the supported counter range.";
 

@@ -26,13 +26,13 @@ class ItemReadsTest : public testing::ItemLayoutTest {
     record.sub_index = sub_index;
     record.is_top = pinned;
     auto row = new_item_row(handle(), record, scope);
-    ASSERT_TRUE(row.has_value()) << row.error();
+    ASSERT_TRUE(row.has_value()) << row.error().message;
     ASSERT_TRUE(insert_item_row(handle(), db, *row).has_value());
   }
 
   std::vector<std::string> listed(std::string_view scope) {
     auto rows = list_item_rows(db, scope);
-    EXPECT_TRUE(rows.has_value()) << (rows ? "" : rows.error());
+    EXPECT_TRUE(rows.has_value()) << (rows ? "" : rows.error().message);
     std::vector<std::string> ids;
     for (const ItemRow& row : *rows) ids.push_back(row.id);
     return ids;
@@ -56,7 +56,7 @@ TEST_F(ItemReadsTest, ListOrders) {
   EXPECT_EQ(listed("favorite"), (std::vector<std::string>{"f1", "f2", "f3"}));
 
   auto latest = latest_history_items(handle(), db, 2);
-  ASSERT_TRUE(latest.has_value()) << latest.error();
+  ASSERT_TRUE(latest.has_value()) << latest.error().message;
   ASSERT_EQ(latest->size(), 2u);
   EXPECT_EQ((*latest)[0].id, "new");  // the pinned old item comes last here
   EXPECT_EQ((*latest)[1].id, "tie-a");
@@ -64,10 +64,10 @@ TEST_F(ItemReadsTest, ListOrders) {
 
 TEST_F(ItemReadsTest, StrictColumnsAndChildren) {
   add(kFavoriteScope, "f", 10);
-  EXPECT_EQ(get_item_row(db, kHistoryScope, "f").error(), "NOT_FOUND:f");
+  EXPECT_EQ(get_item_row(db, kHistoryScope, "f").error().message, "NOT_FOUND:f");
   exec("UPDATE items SET children_json='[]', is_pinned=2");
   auto row = get_item_row(db, kFavoriteScope, "f");
-  ASSERT_TRUE(row.has_value()) << row.error();
+  ASSERT_TRUE(row.has_value()) << row.error().message;
   EXPECT_EQ(row->children, std::vector<std::string>());
   EXPECT_TRUE(row->is_pinned);
   exec("UPDATE items SET children_json=NULL");
@@ -100,21 +100,21 @@ TEST_F(ItemReadsTest, Usage) {
     exec(c.sql);
     auto usage = read_item_usage(db, "k");
     if (c.usage) {
-      ASSERT_TRUE(usage.has_value()) << c.sql << ": " << usage.error();
+      ASSERT_TRUE(usage.has_value()) << c.sql << ": " << usage.error().message;
       EXPECT_EQ(*usage, *c.usage) << c.sql;
     } else {
       ASSERT_FALSE(usage.has_value()) << c.sql;
-      EXPECT_EQ(usage.error(), c.error) << c.sql;
+      EXPECT_EQ(usage.error().message, c.error) << c.sql;
     }
   }
 
   add(kHistoryScope, "h", 10);
   exec("DELETE FROM usage_info; INSERT INTO usage_info VALUES('clip_item_h', '2024-05-01T10:20:30.000000000Z', 4)");
   auto record = get_history_item(handle(), db, "h");
-  ASSERT_TRUE(record.has_value()) << record.error();
+  ASSERT_TRUE(record.has_value()) << record.error().message;
   EXPECT_EQ(record->usage_count, 4);
   EXPECT_EQ(record->last_access, (UtcDateTime{1'714'558'830, 0}));
-  EXPECT_EQ(get_history_item(handle(), db, "nope").error(), "NOT_FOUND:nope");
+  EXPECT_EQ(get_history_item(handle(), db, "nope").error().message, "NOT_FOUND:nope");
 }
 
 }  // namespace

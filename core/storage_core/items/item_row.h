@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/error.h"
 
 // The newer storage layout keeps every history item and every favourite
 // (folders included) as one row of the table `items`: the columns hold what
@@ -14,12 +15,15 @@
 // the row a new revision, so that a writer can tell whether the row it read
 // is still the row in the database.
 //
-// The layer's errors are plain texts; the store turns them into core errors
-// (a text beginning "NOT_FOUND:" names a missing row).
+// The layer's own refusals are core-storage errors (a message beginning
+// "NOT_FOUND:" names a missing row); failures of the database or of a
+// decoder keep their own kind.
 namespace vantrell {
 
-template <class T>
-using ItemResult = std::expected<T, std::string>;
+// A refusal of the layer with exactly this text.
+inline std::unexpected<Error> item_failure(std::string_view text) {
+  return fail(Error::core_storage(std::string(text)));
+}
 
 inline constexpr std::string_view kHistoryScope = "history";
 inline constexpr std::string_view kFavoriteScope = "favorite";

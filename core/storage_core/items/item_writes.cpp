@@ -15,8 +15,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 constexpr std::string_view kInsertItemSql =
     "INSERT INTO items(scope,id,kind,title,icon_override,description,payload_version,payload_json,"
     "source_extensions_json,dedupe_key,source_process,created_at,updated_at,sub_index,is_pinned,revision,"
@@ -46,23 +44,21 @@ void apply_title(ItemRow& row, const TitlePatch& patch, const std::optional<std:
 // Steps shared by both edit commands once the payload and the columns are
 // set: a new identity key when the content changed, proof that the row reads
 // back, and the guarded update.
-ItemResult<void> finish_edit(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& current,
+Result<void> finish_edit(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& current,
                              ItemRow& new_row) {
   if (new_row.payload_json != current.payload_json || (new_row.kind == "link" && new_row.title != current.title)) {
-    auto identity = item_row_identity(handle, new_row);
-    if (!identity) return std::unexpected(identity.error());
-    new_row.dedupe_key = std::move(*identity);
+    VANTRELL_ASSIGN_OR_RETURN(auto identity, item_row_identity(handle, new_row));
+    new_row.dedupe_key = std::move(identity);
   }
-  if (auto readable = item_row_to_clip_record(handle, new_row); !readable) return std::unexpected(readable.error());
-  auto updated = update_item_row(connection, current, new_row);
-  if (!updated) return std::unexpected(updated.error());
+  VANTRELL_TRY(item_row_to_clip_record(handle, new_row));
+  VANTRELL_TRY(update_item_row(connection, current, new_row));
   return {};
 }
 
 }  // namespace
 
-ItemResult<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row) {
-  if (auto readable = item_row_to_clip_record(handle, row); !readable) return std::unexpected(readable.error());
+Result<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row) {
+  VANTRELL_TRY(item_row_to_clip_record(handle, row));
   const std::optional<std::string> children = children_column(row.children);
   const SqlParam params[] = {
       std::string_view(row.scope),
@@ -85,13 +81,11 @@ ItemResult<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection&
       sql_text_or_null(children),
       sql_text_or_null(row.source_history_id),
   };
-  if (auto inserted = connection.execute(kInsertItemSql, params); !inserted) {
-    return std::unexpected(inserted.error().message);
-  }
+  VANTRELL_TRY(connection.execute(kInsertItemSql, params));
   return {};
 }
 
-ItemResult<bool> update_item_row(SqlConnection& connection, const ItemRow& current, const ItemRow& new_row) {
+Result<bool> update_item_row(SqlConnection& connection, const ItemRow& current, const ItemRow& new_row) {
   // Texts bound below must live until the statement has run.
   std::string children_text;
   std::string revision;
@@ -134,72 +128,59 @@ ItemResult<bool> update_item_row(SqlConnection& connection, const ItemRow& curre
   params.push_back(std::string_view(current.id));
   params.push_back(std::string_view(current.revision));
   const std::string sql = "UPDATE items SET " + assignments + " WHERE scope=? AND id=? AND revision=?";
-  auto changed = connection.execute(sql, params);
-  if (!changed) return std::unexpected(changed.error().message);
-  if (*changed != 1) return failure(kRevisionMovedMessage);
+  VANTRELL_ASSIGN_OR_RETURN(auto changed, connection.execute(sql, params));
+  if (changed != 1) return item_failure(kRevisionMovedMessage);
   return true;
 }
 
-ItemResult<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                      const ClipRecord& requested, const TitlePatch& title) {
   return run_in_core_writer_scope(
-      *handle.writer_scope, connection, WriterHolder::HistoryItems, [&](SqlConnection& scoped) -> ItemResult<void> {
-        auto row = get_item_row(scoped, kHistoryScope, requested.id);
-        if (!row) return std::unexpected(row.error());
-        if (requested.storage_revision != row->revision) return failure(kStaleRevisionMessage);
-        auto current = item_row_to_clip_record(handle, *row);
-        if (!current) return std::unexpected(current.error());
-        if (requested.source_process_name != current->source_process_name) {
-          return failure("Capture provenance is immutable.");
+      *handle.writer_scope, connection, WriterHolder::HistoryItems, [&](SqlConnection& scoped) -> Result<void> {
+        VANTRELL_ASSIGN_OR_RETURN(auto row, get_item_row(scoped, kHistoryScope, requested.id));
+        if (requested.storage_revision != row.revision) return item_failure(kStaleRevisionMessage);
+        VANTRELL_ASSIGN_OR_RETURN(auto current, item_row_to_clip_record(handle, row));
+        if (requested.source_process_name != current.source_process_name) {
+          return item_failure("Capture provenance is immutable.");
         }
-        ItemRow new_row = *row;
-        if (auto edited = apply_record_edit_to_payload(row->payload_json, new_row, *current, requested); !edited) {
-          return edited;
-        }
-        apply_title(new_row, title, current->title, requested.title);
+        ItemRow new_row = row;
+        VANTRELL_TRY(apply_record_edit_to_payload(row.payload_json, new_row, current, requested));
+        apply_title(new_row, title, current.title, requested.title);
         new_row.description = requested.description;
         new_row.is_pinned = requested.is_top;
         new_row.sub_index = requested.sub_index;
-        auto created = format_persisted_time(requested.create_time);
-        if (!created) return std::unexpected(created.error());
-        new_row.created_at = std::move(*created);
-        auto updated = format_persisted_time(requested.update_time);
-        if (!updated) return std::unexpected(updated.error());
-        new_row.updated_at = std::move(*updated);
-        return finish_edit(handle, scoped, *row, new_row);
+        VANTRELL_ASSIGN_OR_RETURN(auto created, format_persisted_time(requested.create_time));
+        new_row.created_at = std::move(created);
+        VANTRELL_ASSIGN_OR_RETURN(auto updated, format_persisted_time(requested.update_time));
+        new_row.updated_at = std::move(updated);
+        return finish_edit(handle, scoped, row, new_row);
       });
 }
 
-ItemResult<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                       const FavorRecord& requested, const TitlePatch& name) {
   const bool outside_transaction = connection.is_autocommit();
   return run_in_core_writer_scope(
-      *handle.writer_scope, connection, WriterHolder::Favorites, [&](SqlConnection& scoped) -> ItemResult<void> {
-        auto row = get_item_row(scoped, kFavoriteScope, requested.id);
-        if (!row) return std::unexpected(row.error());
-        if (requested.storage_revision != row->revision) return failure(kStaleRevisionMessage);
-        auto current = item_row_to_favor_record(handle, *row);
-        if (!current) return std::unexpected(current.error());
-        if (requested.source_process_name != current->source_process_name ||
-            requested.source_clip_id != current->source_clip_id) {
-          return failure("Capture provenance is immutable.");
+      *handle.writer_scope, connection, WriterHolder::Favorites, [&](SqlConnection& scoped) -> Result<void> {
+        VANTRELL_ASSIGN_OR_RETURN(auto row, get_item_row(scoped, kFavoriteScope, requested.id));
+        if (requested.storage_revision != row.revision) return item_failure(kStaleRevisionMessage);
+        VANTRELL_ASSIGN_OR_RETURN(auto current, item_row_to_favor_record(handle, row));
+        if (requested.source_process_name != current.source_process_name ||
+            requested.source_clip_id != current.source_clip_id) {
+          return item_failure("Capture provenance is immutable.");
         }
-        if (requested.is_folder != current->is_folder) {
-          return failure("Folder conversion requires an explicit conversion command.");
+        if (requested.is_folder != current.is_folder) {
+          return item_failure("Folder conversion requires an explicit conversion command.");
         }
-        ItemRow new_row = *row;
-        if (row->kind == "image" && requested.image_path != current->image_path) {
-          return failure("A favorite image replacement requires a typed image command with hashes.");
+        ItemRow new_row = row;
+        if (row.kind == "image" && requested.image_path != current.image_path) {
+          return item_failure("A favorite image replacement requires a typed image command with hashes.");
         }
         const Clock& clock = clock_of(handle);
-        if (auto edited =
-                apply_record_edit_to_payload(row->payload_json, new_row, clip_record_from_favor(*current, clock),
-                                             clip_record_from_favor(requested, clock));
-            !edited) {
-          return edited;
-        }
-        apply_title(new_row, name, current->name, requested.name);
-        if (requested.icon != current->icon) new_row.icon_override = requested.icon;
+        VANTRELL_TRY(apply_record_edit_to_payload(row.payload_json, new_row, clip_record_from_favor(current, clock),
+                                                  clip_record_from_favor(requested, clock)));
+        apply_title(new_row, name, current.name, requested.name);
+        if (requested.icon != current.icon) new_row.icon_override = requested.icon;
         new_row.owner_parent_id = requested.parent_id;
         if (requested.is_folder) {
           new_row.children = requested.children;
@@ -207,25 +188,24 @@ ItemResult<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnec
           new_row.children.reset();
         }
         new_row.sub_index = requested.sub_index;
-        auto updated = format_persisted_time(requested.update_time);
-        if (!updated) return std::unexpected(updated.error());
-        new_row.updated_at = std::move(*updated);
-        if (auto finished = finish_edit(handle, scoped, *row, new_row); !finished) return finished;
+        VANTRELL_ASSIGN_OR_RETURN(auto updated, format_persisted_time(requested.update_time));
+        new_row.updated_at = std::move(updated);
+        VANTRELL_TRY(finish_edit(handle, scoped, row, new_row));
         if (outside_transaction) return validate_favorite_graph(scoped);
         return {};
       });
 }
 
-ItemResult<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConnection& connection,
                                            std::string_view scope, std::span<const std::string> ids) {
   const WriterHolder holder = scope == kHistoryScope ? WriterHolder::HistoryItems : WriterHolder::Favorites;
   return run_in_core_writer_scope(
-      *handle.writer_scope, connection, holder, [&](SqlConnection& scoped) -> ItemResult<std::uint64_t> {
+      *handle.writer_scope, connection, holder, [&](SqlConnection& scoped) -> Result<std::uint64_t> {
         std::uint64_t total = 0;
         for (const std::string& id : ids) {
-          auto deleted = scoped.execute("DELETE FROM items WHERE scope=?1 AND id=?2", {scope, std::string_view(id)});
-          if (!deleted) return std::unexpected(deleted.error().message);
-          total += *deleted;
+          VANTRELL_ASSIGN_OR_RETURN(auto deleted, scoped.execute("DELETE FROM items WHERE scope=?1 AND id=?2",
+                                                                 {scope, std::string_view(id)}));
+          total += deleted;
         }
         return total;
       });

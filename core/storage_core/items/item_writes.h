@@ -30,26 +30,26 @@ inline constexpr std::string_view kRevisionMovedMessage = "WRITE_CONFLICT: core 
 using TitlePatch = std::optional<std::optional<std::string>>;
 
 // Inserts a row made by new_item_row after proving that it reads back.
-ItemResult<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row);
+Result<void> insert_item_row(const NewerLayoutHandle& handle, SqlConnection& connection, const ItemRow& row);
 
 // Writes the columns in which `new_row` differs from `current` (with a new
 // revision and the new updated_at) while the stored row still has
 // `current`'s revision. False when nothing differs (nothing runs).
-ItemResult<bool> update_item_row(SqlConnection& connection, const ItemRow& current, const ItemRow& new_row);
+Result<bool> update_item_row(SqlConnection& connection, const ItemRow& current, const ItemRow& new_row);
 
 // The history item edited into `requested` (which must carry the revision it
 // was read with).
-ItemResult<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<void> update_history_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                      const ClipRecord& requested, const TitlePatch& title = std::nullopt);
 // The favourite edited into `requested`. Outside a transaction the favourite
 // graph is checked before the command ends; inside one the caller checks it
 // after all its changes.
-ItemResult<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<void> update_favorite_item(const NewerLayoutHandle& handle, SqlConnection& connection,
                                       const FavorRecord& requested, const TitlePatch& name = std::nullopt);
 
 // Deletes the rows of the scope with these ids, in one command; the number
 // deleted. Children lists and owned rows are left as they are.
-ItemResult<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConnection& connection,
+Result<std::uint64_t> delete_item_rows(const NewerLayoutHandle& handle, SqlConnection& connection,
                                            std::string_view scope, std::span<const std::string> ids);
 
 }  // namespace vantrell

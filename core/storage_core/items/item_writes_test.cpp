@@ -40,16 +40,16 @@ class ItemWritesTest : public testing::ItemLayoutTest {
         record.content_hash = content_hash_text("body");
     }
     auto row = new_item_row(handle(), record, scope);
-    EXPECT_TRUE(row.has_value()) << (row ? "" : row.error());
+    EXPECT_TRUE(row.has_value()) << (row ? "" : row.error().message);
     auto inserted = insert_item_row(handle(), db, *row);
-    EXPECT_TRUE(inserted.has_value()) << (inserted ? "" : inserted.error());
+    EXPECT_TRUE(inserted.has_value()) << (inserted ? "" : inserted.error().message);
     record.storage_revision = row->revision;
     return record;
   }
 
   ClipRecord current(std::string_view id) {
     auto record = get_history_item(handle(), db, id);
-    EXPECT_TRUE(record.has_value()) << (record ? "" : record.error());
+    EXPECT_TRUE(record.has_value()) << (record ? "" : record.error().message);
     return *record;
   }
   ItemRow row(std::string_view scope, std::string_view id) { return *get_item_row(db, scope, id); }
@@ -57,7 +57,7 @@ class ItemWritesTest : public testing::ItemLayoutTest {
 
   std::string update(const ClipRecord& record, const TitlePatch& title = std::nullopt) {
     auto updated = update_history_item(handle(), db, record, title);
-    return updated ? "" : updated.error();
+    return updated ? "" : updated.error().message;
   }
 };
 
@@ -83,7 +83,7 @@ TEST_F(ItemWritesTest, AnEditOfAStaleRevisionIsRefused) {
   ASSERT_TRUE(db.execute("UPDATE items SET revision='core2:other' WHERE id='a'").has_value());
   ItemRow edited = stale;
   edited.description = "x";
-  EXPECT_EQ(update_item_row(db, stale, edited).error(), kRevisionMovedMessage);
+  EXPECT_EQ(update_item_row(db, stale, edited).error().message, kRevisionMovedMessage);
 }
 
 TEST_F(ItemWritesTest, OnlyChangedColumnsAreWritten) {
@@ -204,13 +204,13 @@ TEST_F(ItemWritesTest, FavouriteEditsAndTheGraph) {
 
   FavorRecord note = favorite("note");
   note.parent_id = "pic";  // not a folder
-  EXPECT_EQ(update_favorite_item(handle(), db, note).error(), "Favorite owner is not a folder.");
+  EXPECT_EQ(update_favorite_item(handle(), db, note).error().message, "Favorite owner is not a folder.");
   EXPECT_EQ(favorite("note").parent_id, std::nullopt);  // rolled back
   {
     // Inside a caller's transaction the caller checks the graph afterwards.
     ASSERT_TRUE(db.execute_batch("BEGIN").has_value());
     EXPECT_TRUE(update_favorite_item(handle(), db, note).has_value());
-    EXPECT_EQ(validate_favorite_graph(db).error(), "Favorite owner is not a folder.");
+    EXPECT_EQ(validate_favorite_graph(db).error().message, "Favorite owner is not a folder.");
     ASSERT_TRUE(db.execute_batch("ROLLBACK").has_value());
   }
   note = favorite("note");
@@ -229,15 +229,15 @@ TEST_F(ItemWritesTest, FavouriteEditsAndTheGraph) {
 
   note = favorite("note");
   note.is_folder = true;
-  EXPECT_EQ(update_favorite_item(handle(), db, note).error(),
+  EXPECT_EQ(update_favorite_item(handle(), db, note).error().message,
             "Folder conversion requires an explicit conversion command.");
   FavorRecord pic = favorite("pic");
   pic.image_path = "C:\\Data\\Image\\other.png";
-  EXPECT_EQ(update_favorite_item(handle(), db, pic).error(),
+  EXPECT_EQ(update_favorite_item(handle(), db, pic).error().message,
             "A favorite image replacement requires a typed image command with hashes.");
   pic = favorite("pic");
   pic.source_clip_id = "h1";
-  EXPECT_EQ(update_favorite_item(handle(), db, pic).error(), "Capture provenance is immutable.");
+  EXPECT_EQ(update_favorite_item(handle(), db, pic).error().message, "Capture provenance is immutable.");
 }
 
 TEST_F(ItemWritesTest, DeletesAndTheSingleScope) {
@@ -250,7 +250,7 @@ TEST_F(ItemWritesTest, DeletesAndTheSingleScope) {
   ClipRecord record = add(kHistoryScope, "h");
   record.body_text = "changed";
   auto nested = run_in_core_writer_scope(*handle().writer_scope, db, WriterHolder::Favorites,
-                                         [&](SqlConnection&) -> ItemResult<void> {
+                                         [&](SqlConnection&) -> Result<void> {
                                            EXPECT_EQ(update(record), kNestedWriterScopeMessage);
                                            return {};
                                          });

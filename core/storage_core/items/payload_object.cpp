@@ -8,14 +8,14 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> invalid_field(std::string_view key) {
-  return std::unexpected("Invalid payload field " + std::string(key) + ".");
+std::unexpected<Error> invalid_field(std::string_view key) {
+  return fail(Error::core_storage("Invalid payload field " + std::string(key) + "."));
 }
 
 // Reads the stored value text: null, or what `read` takes, followed by white
 // space only.
 template <class T, class Read>
-std::expected<std::optional<T>, std::string> read_field(const PayloadObject& payload, std::string_view key, Read read) {
+Result<std::optional<T>> read_field(const PayloadObject& payload, std::string_view key, Read read) {
   auto found = payload.find(key);
   if (found == payload.end()) return std::optional<T>();
   json::Reader reader(found->second);
@@ -30,8 +30,8 @@ std::expected<std::optional<T>, std::string> read_field(const PayloadObject& pay
 
 }  // namespace
 
-std::expected<PayloadObject, std::string> parse_payload_object(std::string_view text) {
-  const std::unexpected<std::string> invalid(std::string{kInvalidPayloadMessage});
+Result<PayloadObject> parse_payload_object(std::string_view text) {
+  const std::unexpected<Error> invalid = fail(Error::core_storage(std::string(kInvalidPayloadMessage)));
   json::Reader reader(text);
   if (reader.peek() != '{' || !reader.enter_object()) return invalid;
   PayloadObject payload;
@@ -50,13 +50,12 @@ std::expected<PayloadObject, std::string> parse_payload_object(std::string_view 
   return payload;
 }
 
-std::expected<std::optional<std::vector<std::string>>, std::string> payload_paths(const PayloadObject& payload) {
+Result<std::optional<std::vector<std::string>>> payload_paths(const PayloadObject& payload) {
   return read_field<std::vector<std::string>>(payload, "paths",
                                               [](json::Reader& reader) { return json::json_read_string_list(reader); });
 }
 
-std::expected<std::optional<std::string>, std::string> payload_optional_text(const PayloadObject& payload,
-                                                                             std::string_view key) {
+Result<std::optional<std::string>> payload_optional_text(const PayloadObject& payload, std::string_view key) {
   return read_field<std::string>(payload, key, [](json::Reader& reader) { return json::json_read_string(reader); });
 }
 

@@ -14,16 +14,16 @@ TEST(PayloadObject, KeepsValueTextsAndSortsKeys) {
   EXPECT_EQ(payload->at("b"), "1");
 
   for (std::string_view bad : {R"({"a":1,"a":2})", "", "[]", "{} x", R"({"a":})", "{"}) {
-    EXPECT_EQ(parse_payload_object(bad).error(), kInvalidPayloadMessage) << bad;
+    EXPECT_EQ(parse_payload_object(bad).error().message, kInvalidPayloadMessage) << bad;
   }
 }
 
 TEST(PayloadObject, FieldsReadAndWrite) {
   auto payload = *parse_payload_object(R"({"paths":"C:\\x","other":{"k":[ 1 ]},"title":null,"n":5})");
-  EXPECT_EQ(payload_paths(payload).error(), "Invalid payload field paths.");
+  EXPECT_EQ(payload_paths(payload).error().message, "Invalid payload field paths.");
   EXPECT_EQ(*payload_optional_text(payload, "title"), std::nullopt);
   EXPECT_EQ(*payload_optional_text(payload, "absent"), std::nullopt);
-  EXPECT_EQ(payload_optional_text(payload, "n").error(), "Invalid payload field n.");
+  EXPECT_EQ(payload_optional_text(payload, "n").error().message, "Invalid payload field n.");
 
   payload_set_paths(payload, {"C:\\a b"});
   EXPECT_EQ(payload.at("paths"), R"(["C:\\a b"])");
@@ -34,9 +34,9 @@ TEST(PayloadObject, FieldsReadAndWrite) {
   EXPECT_EQ(payload.at("gone"), "null");
   EXPECT_EQ(payload.at("other"), R"({"k":[ 1 ]})");
 
-  EXPECT_EQ(payload_paths(PayloadObject{{"paths", "nul"}}).error(), "Invalid payload field paths.");
-  EXPECT_EQ(payload_paths(PayloadObject{{"paths", "[] x"}}).error(), "Invalid payload field paths.");
-  EXPECT_EQ(payload_paths(*parse_payload_object(R"({"paths":["a",1]})")).error(), "Invalid payload field paths.");
+  EXPECT_EQ(payload_paths(PayloadObject{{"paths", "nul"}}).error().message, "Invalid payload field paths.");
+  EXPECT_EQ(payload_paths(PayloadObject{{"paths", "[] x"}}).error().message, "Invalid payload field paths.");
+  EXPECT_EQ(payload_paths(*parse_payload_object(R"({"paths":["a",1]})")).error().message, "Invalid payload field paths.");
 }
 
 }  // namespace

@@ -37,22 +37,21 @@ bool has_rfc3339_shape(std::string_view text) {
 
 }  // namespace
 
-std::expected<std::string, std::string> format_persisted_time(UtcDateTime time) {
+Result<std::string> format_persisted_time(UtcDateTime time) {
   const CivilTime c = civil_time_of(time);
-  if (c.year < 0 || c.year > 9999) return std::unexpected(std::string(kPersistedTimeRangeMessage));
+  if (c.year < 0 || c.year > 9999) return fail(Error::core_storage(std::string(kPersistedTimeRangeMessage)));
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:09}Z", c.year, c.month, c.day, c.hour, c.minute, c.second,
                      time.nanos % 1'000'000'000);
 }
 
-std::expected<UtcDateTime, std::string> parse_persisted_time(std::string_view text) {
-  if (!has_rfc3339_shape(text)) return std::unexpected(std::string(kPersistedTimeInvalidMessage));
+Result<UtcDateTime> parse_persisted_time(std::string_view text) {
+  if (!has_rfc3339_shape(text)) return fail(Error::core_storage(std::string(kPersistedTimeInvalidMessage)));
   auto parsed = parse_rfc3339(text);
-  if (!parsed) return std::unexpected(std::string(kPersistedTimeInvalidMessage));
+  if (!parsed) return fail(Error::core_storage(std::string(kPersistedTimeInvalidMessage)));
   const std::int64_t year = civil_time_of(*parsed).year;
-  if (year < 0 || year > 9999) return std::unexpected(std::string(kPersistedTimeRangeMessage));
-  auto written = format_persisted_time(*parsed);
-  if (!written) return std::unexpected(written.error());
-  if (*written != text) return std::unexpected(std::string(kPersistedTimeNotCanonicalMessage));
+  if (year < 0 || year > 9999) return fail(Error::core_storage(std::string(kPersistedTimeRangeMessage)));
+  VANTRELL_ASSIGN_OR_RETURN(auto written, format_persisted_time(*parsed));
+  if (written != text) return fail(Error::core_storage(std::string(kPersistedTimeNotCanonicalMessage)));
   return *parsed;
 }
 

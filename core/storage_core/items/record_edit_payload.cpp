@@ -7,8 +7,6 @@ namespace vantrell {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
-
 // The payload key of the kind's body text; empty for kinds without one.
 std::string_view body_text_key(ClipKind kind) {
   switch (kind) {
@@ -35,15 +33,14 @@ bool carries_html(ClipKind kind) { return kind == ClipKind::HtmlClipItem || kind
 
 }  // namespace
 
-ItemResult<void> apply_record_edit_to_payload(std::string_view current_payload, ItemRow& new_row,
+Result<void> apply_record_edit_to_payload(std::string_view current_payload, ItemRow& new_row,
                                               const ClipRecord& current, const ClipRecord& requested) {
   if (current.kind != requested.kind) {
-    return failure("Changing type requires an explicit versioned conversion command.");
+    return item_failure("Changing type requires an explicit versioned conversion command.");
   }
   const ClipKind kind = requested.kind;
-  auto parsed = parse_payload_object(current_payload);
-  if (!parsed) return std::unexpected(parsed.error());
-  PayloadObject payload = std::move(*parsed);
+  VANTRELL_ASSIGN_OR_RETURN(auto parsed, parse_payload_object(current_payload));
+  PayloadObject payload = std::move(parsed);
   bool changed = false;
 
   if (const std::string_view key = body_text_key(kind); !key.empty() && current.body_text != requested.body_text) {
@@ -63,24 +60,24 @@ ItemResult<void> apply_record_edit_to_payload(std::string_view current_payload, 
   };
   for (const RichField& field : rich_fields) {
     if (current.*field.member == requested.*field.member) continue;
-    if (!field.allowed) return failure("Rich payload fields do not belong to this type.");
+    if (!field.allowed) return item_failure("Rich payload fields do not belong to this type.");
     payload_set_optional_text(payload, field.key, requested.*field.member);
     changed = true;
   }
 
   if (current.file_paths != requested.file_paths) {
-    if (kind != ClipKind::FileClipItem) return failure("File fields do not belong to this type.");
+    if (kind != ClipKind::FileClipItem) return item_failure("File fields do not belong to this type.");
     payload_set_paths(payload, requested.file_paths);
     changed = true;
   }
 
   if (current.image_path && !requested.image_path) {
-    return failure(kind == ClipKind::ImageClipItem ? "An image replacement requires a prepared file."
+    return item_failure(kind == ClipKind::ImageClipItem ? "An image replacement requires a prepared file."
                                                    : "Image fields do not belong to this type.");
   }
   if (current.image_path != requested.image_path) {
-    if (kind != ClipKind::ImageClipItem) return failure("Image fields do not belong to this type.");
-    if (requested.content_hash.empty()) return failure("An image replacement requires an explicit content hash.");
+    if (kind != ClipKind::ImageClipItem) return item_failure("Image fields do not belong to this type.");
+    if (requested.content_hash.empty()) return item_failure("An image replacement requires an explicit content hash.");
     payload_set_text(payload, "sourceLocator", *requested.image_path);
     payload_set_text(payload, "locatorBase",
                      is_absolute_image_locator(*requested.image_path) ? "absolute" : "image_root");
@@ -90,7 +87,7 @@ ItemResult<void> apply_record_edit_to_payload(std::string_view current_payload, 
   }
 
   if (current.execute_param != requested.execute_param) {
-    if (kind != ClipKind::ActionClipItem) return failure("Execution parameters do not belong to this type.");
+    if (kind != ClipKind::ActionClipItem) return item_failure("Execution parameters do not belong to this type.");
     payload_set_text(payload, "executeParam", requested.execute_param);
     changed = true;
   }

@@ -13,7 +13,7 @@ namespace vantrell {
 // Reads `current_payload`, applies the fields in which `requested` differs
 // from `current` and, when any key changed, writes the payload into
 // `new_row.payload_json`. On failure `new_row` is left as it was.
-ItemResult<void> apply_record_edit_to_payload(std::string_view current_payload, ItemRow& new_row,
+Result<void> apply_record_edit_to_payload(std::string_view current_payload, ItemRow& new_row,
                                               const ClipRecord& current, const ClipRecord& requested);
 
 }  // namespace vantrell

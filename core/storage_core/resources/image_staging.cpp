@@ -92,20 +92,17 @@ std::pair<std::string_view, std::string_view> split_extension(std::string_view n
 // Name, folder, directory preparation and the canonical folder.
 Result<StageTarget> prepare_stage_target(platform::FileSystem& fs, std::string_view folder,
                                          std::string_view file_name, bool lenient) {
-  if (auto name = check_resource_file_name(file_name); !name) return fail(name.error());
+  VANTRELL_TRY(check_resource_file_name(file_name));
   StageTarget target;
   target.lenient = lenient;
   if (lenient) {
     if (folder.empty()) return resource_fail(resource_code::kEmptyDirectory);
     target.requested_folder = std::string(folder);
   } else {
-    auto normalized = normalize_absolute_resource_path(folder);
-    if (!normalized) return fail(normalized.error());
-    target.requested_folder = std::move(*normalized);
+    VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_absolute_resource_path(folder));
+    target.requested_folder = std::move(normalized);
   }
-  if (auto prepared = prepare_resource_directory(fs, target.requested_folder, lenient); !prepared) {
-    return fail(prepared.error());
-  }
+  VANTRELL_TRY(prepare_resource_directory(fs, target.requested_folder, lenient));
   auto handle = fs.open({target.requested_folder, platform::kFileReadAttributes, platform::kFileShareAll,
                          platform::Disposition::OpenExisting, platform::kFileFlagBackupSemantics});
   if (!handle) return io_fail(handle.error());
@@ -113,9 +110,8 @@ Result<StageTarget> prepare_stage_target(platform::FileSystem& fs, std::string_v
   if (!canonical) return io_fail(canonical.error());
   target.canonical_folder = std::move(*canonical);
   if (!lenient) {
-    auto normalized = normalize_absolute_resource_path(target.canonical_folder);
-    if (!normalized) return fail(normalized.error());
-    if (!same_resource_place(*normalized, target.requested_folder)) {
+    VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_absolute_resource_path(target.canonical_folder));
+    if (!same_resource_place(normalized, target.requested_folder)) {
       return resource_fail(resource_code::kDestinationDirectoryChanged);
     }
   }
@@ -124,9 +120,8 @@ Result<StageTarget> prepare_stage_target(platform::FileSystem& fs, std::string_v
 
 Result<StagingFile> create_staging_file(platform::FileSystem& fs, const StageTarget& target) {
   for (int attempt = 0;; ++attempt) {
-    auto random = random_alphanumeric(6);
-    if (!random) return fail(random.error());
-    std::string name = std::string(kStagingFilePrefix) + *random + std::string(kStagingFileSuffix);
+    VANTRELL_ASSIGN_OR_RETURN(auto random, random_alphanumeric(6));
+    std::string name = std::string(kStagingFilePrefix) + random + std::string(kStagingFileSuffix);
     std::string path = target.canonical_path(name);
     // Sharing delete lets the file be renamed while this handle stays open.
     auto file = fs.open({path, platform::kGenericRead | platform::kGenericWrite,
@@ -134,9 +129,7 @@ Result<StagingFile> create_staging_file(platform::FileSystem& fs, const StageTar
     if (file) {
       StagingFile staging(fs, std::move(path), std::move(*file));
       if (!target.lenient) {
-        if (auto checked = check_opened_resource_path(staging.file(), target.requested_path(name)); !checked) {
-          return fail(checked.error());
-        }
+        VANTRELL_TRY(check_opened_resource_path(staging.file(), target.requested_path(name)));
       }
       return staging;
     }
@@ -154,9 +147,8 @@ Status check_running_count(std::uint64_t& count, std::size_t piece, bool lenient
 Status write_staged_bytes(platform::File& stage, std::span<const std::uint8_t> bytes, bool lenient) {
   if (auto written = stage.write(std::as_bytes(bytes)); !written) return io_fail(written.error());
   if (auto sought = stage.seek(0, platform::SeekOrigin::Begin); !sought) return io_fail(sought.error());
-  auto on_disk = hash_resource_file(stage, lenient);
-  if (!on_disk) return fail(on_disk.error());
-  if (*on_disk != sha256(bytes)) return resource_fail(resource_code::kCopyVerificationFailed);
+  VANTRELL_ASSIGN_OR_RETURN(auto on_disk, hash_resource_file(stage, lenient));
+  if (on_disk != sha256(bytes)) return resource_fail(resource_code::kCopyVerificationFailed);
   return {};
 }
 
@@ -168,20 +160,18 @@ Status copy_into_stage(platform::File& source, platform::File& stage, bool lenie
     auto n = source.read(buffer);
     if (!n) return io_fail(n.error());
     if (*n == 0) break;
-    if (auto counted = check_running_count(count, *n, lenient); !counted) return counted;
+    VANTRELL_TRY(check_running_count(count, *n, lenient));
     auto piece = std::span<const std::byte>(buffer.data(), *n);
     hasher.update(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
     if (auto written = stage.write(piece); !written) return io_fail(written.error());
   }
   const Sha256Digest copied = hasher.finalize();
   if (auto sought = source.seek(0, platform::SeekOrigin::Begin); !sought) return io_fail(sought.error());
-  auto source_again = hash_resource_file(source, lenient);
-  if (!source_again) return fail(source_again.error());
-  if (*source_again != copied) return resource_fail(resource_code::kSourceChanged);
+  VANTRELL_ASSIGN_OR_RETURN(auto source_again, hash_resource_file(source, lenient));
+  if (source_again != copied) return resource_fail(resource_code::kSourceChanged);
   if (auto sought = stage.seek(0, platform::SeekOrigin::Begin); !sought) return io_fail(sought.error());
-  auto staged = hash_resource_file(stage, lenient);
-  if (!staged) return fail(staged.error());
-  if (*staged != copied) return resource_fail(resource_code::kCopyVerificationFailed);
+  VANTRELL_ASSIGN_OR_RETURN(auto staged, hash_resource_file(stage, lenient));
+  if (staged != copied) return resource_fail(resource_code::kCopyVerificationFailed);
   return {};
 }
 
@@ -192,9 +182,7 @@ Result<std::string> move_into_place(platform::FileSystem& fs, StagingFile& stagi
   for (int attempt = 0; attempt < kFinalNameAttempts; ++attempt) {
     std::string final_name = attempt == 0 ? std::string(file_name) : staging_retry_name(file_name);
     // The folder may have been removed or replaced meanwhile.
-    if (auto prepared = prepare_resource_directory(fs, target.requested_folder, target.lenient); !prepared) {
-      return fail(prepared.error());
-    }
+    VANTRELL_TRY(prepare_resource_directory(fs, target.requested_folder, target.lenient));
     auto moved = fs.move(staging.path(), target.canonical_path(final_name), 0);
     if (!moved) {
       if (is_already_exists_error(moved.error())) continue;
@@ -203,7 +191,7 @@ Result<std::string> move_into_place(platform::FileSystem& fs, StagingFile& stagi
     staging.release();
     std::string stored = target.requested_path(final_name);
     if (!target.lenient) {
-      if (auto checked = check_opened_resource_path(staging.file(), stored); !checked) return fail(checked.error());
+      VANTRELL_TRY(check_opened_resource_path(staging.file(), stored));
     }
     if (auto flushed = staging.file().flush(); !flushed) return io_fail(flushed.error());
     return stored;
@@ -214,9 +202,8 @@ Result<std::string> move_into_place(platform::FileSystem& fs, StagingFile& stagi
 Result<std::unique_ptr<platform::File>> open_copy_source(platform::FileSystem& fs, std::string_view source,
                                                          bool lenient) {
   if (!lenient) {
-    auto normalized = normalize_absolute_resource_path(source);
-    if (!normalized) return fail(normalized.error());
-    return open_resource_file(fs, *normalized);
+    VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_absolute_resource_path(source));
+    return open_resource_file(fs, normalized);
   }
   auto followed = fs.info(source, /*follow_links=*/true);
   if (!followed) return io_fail(followed.error());
@@ -252,7 +239,7 @@ Result<Sha256Digest> hash_resource_file(platform::File& file, bool lenient) {
     auto n = file.read(buffer);
     if (!n) return io_fail(n.error());
     if (*n == 0) return hasher.finalize();
-    if (auto counted = check_running_count(count, *n, lenient); !counted) return fail(counted.error());
+    VANTRELL_TRY(check_running_count(count, *n, lenient));
     hasher.update(std::string_view(reinterpret_cast<const char*>(buffer.data()), *n));
   }
 }
@@ -262,7 +249,7 @@ Status prepare_resource_directory(platform::FileSystem& fs, std::string_view fol
     if (auto made = fs.create_directory_all(folder); !made) return io_fail(made.error());
     return {};
   }
-  if (auto cloud = check_cloud_resource_path(folder); !cloud) return cloud;
+  VANTRELL_TRY(check_cloud_resource_path(folder));
   if (folder.size() < 3) return resource_fail(resource_code::kAbsolutePathRequired);
   std::string growing(folder.substr(0, 3));
   auto segments = resource_path_segments(folder);
@@ -285,30 +272,25 @@ Status prepare_resource_directory(platform::FileSystem& fs, std::string_view fol
 Result<std::string> stage_image_file(platform::FileSystem& fs, std::string_view folder, std::string_view file_name,
                                      std::span<const std::uint8_t> bytes, bool lenient) {
   if (!lenient && bytes.size() > kResourceSizeLimit) return resource_fail(resource_code::kSizeLimit);
-  auto target = prepare_stage_target(fs, folder, file_name, lenient);
-  if (!target) return fail(target.error());
-  auto staging = create_staging_file(fs, *target);
-  if (!staging) return fail(staging.error());
-  if (auto written = write_staged_bytes(staging->file(), bytes, lenient); !written) return fail(written.error());
-  if (auto flushed = staging->file().flush(); !flushed) return io_fail(flushed.error());
-  return move_into_place(fs, *staging, *target, file_name);
+  VANTRELL_ASSIGN_OR_RETURN(auto target, prepare_stage_target(fs, folder, file_name, lenient));
+  VANTRELL_ASSIGN_OR_RETURN(auto staging, create_staging_file(fs, target));
+  VANTRELL_TRY(write_staged_bytes(staging.file(), bytes, lenient));
+  if (auto flushed = staging.file().flush(); !flushed) return io_fail(flushed.error());
+  return move_into_place(fs, staging, target, file_name);
 }
 
 Result<std::string> stage_image_copy(platform::FileSystem& fs, std::string_view source, std::string_view folder,
                                      std::string_view file_name, bool lenient) {
-  auto source_file = open_copy_source(fs, source, lenient);
-  if (!source_file) return fail(source_file.error());
-  auto source_info = (*source_file)->info();
+  VANTRELL_ASSIGN_OR_RETURN(auto source_file, open_copy_source(fs, source, lenient));
+  auto source_info = source_file->info();
   if (!source_info) return io_fail(source_info.error());
   if (!lenient && source_info->size > kResourceSizeLimit) return resource_fail(resource_code::kSizeLimit);
-  auto target = prepare_stage_target(fs, folder, file_name, lenient);
-  if (!target) return fail(target.error());
-  auto staging = create_staging_file(fs, *target);
-  if (!staging) return fail(staging.error());
-  if (auto copied = copy_into_stage(**source_file, staging->file(), lenient); !copied) return fail(copied.error());
-  source_file->reset();
-  if (auto flushed = staging->file().flush(); !flushed) return io_fail(flushed.error());
-  return move_into_place(fs, *staging, *target, file_name);
+  VANTRELL_ASSIGN_OR_RETURN(auto target, prepare_stage_target(fs, folder, file_name, lenient));
+  VANTRELL_ASSIGN_OR_RETURN(auto staging, create_staging_file(fs, target));
+  VANTRELL_TRY(copy_into_stage(*source_file, staging.file(), lenient));
+  source_file.reset();
+  if (auto flushed = staging.file().flush(); !flushed) return io_fail(flushed.error());
+  return move_into_place(fs, staging, target, file_name);
 }
 
 }  // namespace vantrell

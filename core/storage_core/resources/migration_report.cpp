@@ -21,11 +21,10 @@ std::string migration_report_json(const std::vector<std::string>& source_aliases
 
 Status write_migration_report(platform::FileSystem& fs, std::string_view root,
                               const std::vector<std::string>& source_aliases) {
-  auto normalized_root = normalize_absolute_resource_path(root);
-  if (!normalized_root) return fail(normalized_root.error());
-  const std::string report = join_resource_path(*normalized_root, kMigrationReportPath);
+  VANTRELL_ASSIGN_OR_RETURN(auto normalized_root, normalize_absolute_resource_path(root));
+  const std::string report = join_resource_path(normalized_root, kMigrationReportPath);
   const std::string folder = *resource_parent_path(report);
-  if (auto prepared = prepare_resource_directory(fs, folder, /*lenient=*/false); !prepared) return prepared;
+  VANTRELL_TRY(prepare_resource_directory(fs, folder, /*lenient=*/false));
 
   const std::string temporary = join_resource_path(folder, ".core-report-" + new_uuid_v4_hex() + ".tmp");
   auto file = fs.open({temporary, platform::kGenericWrite, platform::kFileShareRead | platform::kFileShareDelete,

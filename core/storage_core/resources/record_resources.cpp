@@ -17,8 +17,7 @@ bool remote_page(const ClipRecord& record) {
 }
 
 Status open_and_close(platform::FileSystem& fs, const ResourceContext& context, std::string_view path) {
-  auto file = open_resource_file(fs, path, context.selected_root);
-  if (!file) return fail(file.error());
+  VANTRELL_TRY(open_resource_file(fs, path, context.selected_root));
   return {};
 }
 
@@ -40,29 +39,29 @@ Result<ClipRecord> localize_record_resources(const ClipRecord& record, const Res
                                              const RecordDocumentOps& ops) {
   ClipRecord copy = record;
   if (has_text(copy.image_path)) {
-    auto resolved = resolve_resource_locator(context, *copy.image_path, ResourceLocatorBase::ImageRoot);
-    if (!resolved) return fail(resolved.error());
-    copy.image_path = std::move(*resolved);
+    VANTRELL_ASSIGN_OR_RETURN(auto resolved,
+                              resolve_resource_locator(context, *copy.image_path, ResourceLocatorBase::ImageRoot));
+    copy.image_path = std::move(resolved);
   }
   if (has_rich_text(copy.qq_rich_text)) {
-    auto mapped = ops.map_rich_edit_paths(*copy.qq_rich_text, copy.source_process_name, [&](std::string_view path) {
-      return resolve_resource_locator(context, path, ResourceLocatorBase::ImageRoot);
-    });
-    if (!mapped) return fail(mapped.error());
-    copy.qq_rich_text = std::move(*mapped);
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto mapped, ops.map_rich_edit_paths(*copy.qq_rich_text, copy.source_process_name, [&](std::string_view path) {
+          return resolve_resource_locator(context, path, ResourceLocatorBase::ImageRoot);
+        }));
+    copy.qq_rich_text = std::move(mapped);
   }
   const bool remote = remote_page(copy);
   if (copy.html_data) {
-    auto rewritten = ops.rewrite_document_image_sources(*copy.html_data, ImageSourceDocumentKind::Html, remote,
-                                                        copy.source_process_name, context);
-    if (!rewritten) return fail(rewritten.error());
-    copy.html_data = rewrap_html(*copy.html_data, std::move(*rewritten), ops);
+    VANTRELL_ASSIGN_OR_RETURN(auto rewritten,
+                              ops.rewrite_document_image_sources(*copy.html_data, ImageSourceDocumentKind::Html, remote,
+                                                                 copy.source_process_name, context));
+    copy.html_data = rewrap_html(*copy.html_data, std::move(rewritten), ops);
   }
   if (copy.qq_rich_text) {
-    auto rewritten = ops.rewrite_document_image_sources(*copy.qq_rich_text, ImageSourceDocumentKind::RichEdit,
-                                                        false, copy.source_process_name, context);
-    if (!rewritten) return fail(rewritten.error());
-    copy.qq_rich_text = std::move(*rewritten);
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto rewritten, ops.rewrite_document_image_sources(*copy.qq_rich_text, ImageSourceDocumentKind::RichEdit, false,
+                                                           copy.source_process_name, context));
+    copy.qq_rich_text = std::move(rewritten);
   }
   rehash_rich_text_item(copy);
   return copy;
@@ -70,47 +69,41 @@ Result<ClipRecord> localize_record_resources(const ClipRecord& record, const Res
 
 Result<ClipRecord> prepare_record_resources(platform::FileSystem& fs, const ClipRecord& record,
                                             const ResourceContext& context, const RecordDocumentOps& ops) {
-  auto localized = localize_record_resources(record, context, ops);
-  if (!localized) return localized;
-  ClipRecord copy = std::move(*localized);
+  VANTRELL_ASSIGN_OR_RETURN(auto localized, localize_record_resources(record, context, ops));
+  ClipRecord copy = std::move(localized);
 
   if (has_text(copy.image_path)) {
-    auto resolved = resolve_resource_locator(context, *copy.image_path, ResourceLocatorBase::Absolute);
-    if (!resolved) return fail(resolved.error());
-    if (auto opened = open_and_close(fs, context, *resolved); !opened) return fail(opened.error());
+    VANTRELL_ASSIGN_OR_RETURN(auto resolved,
+                              resolve_resource_locator(context, *copy.image_path, ResourceLocatorBase::Absolute));
+    VANTRELL_TRY(open_and_close(fs, context, resolved));
   }
   for (auto& path : copy.file_paths) {
-    auto resolved = resolve_resource_locator(context, path, ResourceLocatorBase::DataRoot);
-    if (!resolved) return fail(resolved.error());
-    if (auto opened = open_and_close(fs, context, *resolved); !opened) return fail(opened.error());
-    path = std::move(*resolved);
+    VANTRELL_ASSIGN_OR_RETURN(auto resolved, resolve_resource_locator(context, path, ResourceLocatorBase::DataRoot));
+    VANTRELL_TRY(open_and_close(fs, context, resolved));
+    path = std::move(resolved);
   }
   if (has_rich_text(copy.qq_rich_text)) {
     // Only proves the files open; the document text stays as it is.
-    auto checked = ops.map_rich_edit_paths(*copy.qq_rich_text, copy.source_process_name,
-                                           [&](std::string_view path) -> Result<std::string> {
-                                             auto resolved = resolve_resource_locator(context, path,
-                                                                                      ResourceLocatorBase::Absolute);
-                                             if (!resolved) return resolved;
-                                             if (auto opened = open_and_close(fs, context, *resolved); !opened) {
-                                               return fail(opened.error());
-                                             }
-                                             return std::string(path);
-                                           });
-    if (!checked) return fail(checked.error());
+    VANTRELL_TRY(ops.map_rich_edit_paths(
+        *copy.qq_rich_text, copy.source_process_name, [&](std::string_view path) -> Result<std::string> {
+          VANTRELL_ASSIGN_OR_RETURN(auto resolved,
+                                    resolve_resource_locator(context, path, ResourceLocatorBase::Absolute));
+          VANTRELL_TRY(open_and_close(fs, context, resolved));
+          return std::string(path);
+        }));
   }
   const bool remote = remote_page(copy);
   if (copy.html_data) {
-    auto checked = ops.check_document_image_sources(*copy.html_data, ImageSourceDocumentKind::Html, remote,
-                                                    copy.source_process_name, context);
-    if (!checked) return fail(checked.error());
-    copy.html_data = rewrap_html(*copy.html_data, std::move(*checked), ops);
+    VANTRELL_ASSIGN_OR_RETURN(auto checked,
+                              ops.check_document_image_sources(*copy.html_data, ImageSourceDocumentKind::Html, remote,
+                                                               copy.source_process_name, context));
+    copy.html_data = rewrap_html(*copy.html_data, std::move(checked), ops);
   }
   if (copy.qq_rich_text) {
-    auto checked = ops.check_document_image_sources(*copy.qq_rich_text, ImageSourceDocumentKind::RichEdit, false,
-                                                    copy.source_process_name, context);
-    if (!checked) return fail(checked.error());
-    copy.qq_rich_text = std::move(*checked);
+    VANTRELL_ASSIGN_OR_RETURN(
+        auto checked, ops.check_document_image_sources(*copy.qq_rich_text, ImageSourceDocumentKind::RichEdit, false,
+                                                       copy.source_process_name, context));
+    copy.qq_rich_text = std::move(checked);
   }
   rehash_rich_text_item(copy);
   copy.storage_revision.reset();
@@ -119,14 +112,12 @@ Result<ClipRecord> prepare_record_resources(platform::FileSystem& fs, const Clip
 
 Result<std::vector<std::uint8_t>> read_resource_bytes(platform::FileSystem& fs, const ResourceContext& context,
                                                       std::string_view locator, ResourceLocatorBase base) {
-  auto resolved = resolve_resource_locator(context, locator, base);
-  if (!resolved) return fail(resolved.error());
-  auto file = open_resource_file(fs, *resolved, context.selected_root);
-  if (!file) return fail(file.error());
-  auto info = (*file)->info();
+  VANTRELL_ASSIGN_OR_RETURN(auto resolved, resolve_resource_locator(context, locator, base));
+  VANTRELL_ASSIGN_OR_RETURN(auto file, open_resource_file(fs, resolved, context.selected_root));
+  auto info = file->info();
   if (!info) return io_fail(info.error());
   if (info->size > kResourceReadLimit) return resource_fail(resource_code::kSizeLimit);
-  return read_resource_file_limited(**file, kResourceReadLimit, resource_code::kSizeLimit);
+  return read_resource_file_limited(*file, kResourceReadLimit, resource_code::kSizeLimit);
 }
 
 }  // namespace vantrell

@@ -10,7 +10,7 @@
 namespace vantrell {
 
 Result<std::optional<ResourceMetadata>> inspect_resource_path(platform::FileSystem& fs, std::string_view path) {
-  if (auto cloud = check_cloud_resource_path(path); !cloud) return fail(cloud.error());
+  VANTRELL_TRY(check_cloud_resource_path(path));
   if (path.size() < 3) return resource_fail(resource_code::kAbsolutePathRequired);
   std::string growing(path.substr(0, 3));  // the drive root, "C:\"
   auto segments = resource_path_segments(path);
@@ -34,11 +34,9 @@ Status check_opened_resource_path(platform::File& file, std::string_view expecte
   auto final_path = file.final_path();
   if (!final_path) return io_fail(final_path.error());
   if (!text::is_valid_utf8(*final_path)) return resource_fail(resource_code::kPathEncoding);
-  auto actual = normalize_absolute_resource_path(*final_path);
-  if (!actual) return fail(actual.error());
-  auto expected = normalize_absolute_resource_path(expected_path);
-  if (!expected) return fail(expected.error());
-  if (!same_resource_place(*actual, *expected)) return resource_fail(resource_code::kOpenedPathChanged);
+  VANTRELL_ASSIGN_OR_RETURN(auto actual, normalize_absolute_resource_path(*final_path));
+  VANTRELL_ASSIGN_OR_RETURN(auto expected, normalize_absolute_resource_path(expected_path));
+  if (!same_resource_place(actual, expected)) return resource_fail(resource_code::kOpenedPathChanged);
   return {};
 }
 
@@ -47,10 +45,9 @@ Result<ResourceFile> open_resource_file(platform::FileSystem& fs, std::string_vi
   if (selected_root && !resource_path_contains(*selected_root, path)) {
     return resource_fail(resource_code::kOutsideSelectedRoot);
   }
-  auto inspected = inspect_resource_path(fs, path);
-  if (!inspected) return fail(inspected.error());
-  if (!*inspected) return resource_fail(resource_code::kMissing);
-  if ((*inspected)->is_directory()) return resource_fail(resource_code::kNotRegularFile);
+  VANTRELL_ASSIGN_OR_RETURN(auto inspected, inspect_resource_path(fs, path));
+  if (!inspected) return resource_fail(resource_code::kMissing);
+  if (inspected->is_directory()) return resource_fail(resource_code::kNotRegularFile);
 
   auto file = fs.open({std::string(path), platform::kGenericRead, platform::kFileShareRead,
                        platform::Disposition::OpenExisting, platform::kFileFlagOpenReparsePoint});
@@ -60,7 +57,7 @@ Result<ResourceFile> open_resource_file(platform::FileSystem& fs, std::string_vi
   if (!info) return io_fail(info.error());
   if (info->is_name_surrogate()) return resource_fail(resource_code::kLinkRefused);
   if (info->is_placeholder()) return resource_fail(resource_code::kLinkOrPlaceholderRefused);
-  if (auto checked = check_opened_resource_path(**file, path); !checked) return fail(checked.error());
+  VANTRELL_TRY(check_opened_resource_path(**file, path));
   return std::move(*file);
 }
 
@@ -80,10 +77,8 @@ Result<std::vector<std::uint8_t>> read_resource_file_limited(platform::File& fil
 }
 
 Status check_resource_file(platform::FileSystem& fs, std::string_view path) {
-  auto normalized = normalize_absolute_resource_path(path);
-  if (!normalized) return fail(normalized.error());
-  auto file = open_resource_file(fs, *normalized);
-  if (!file) return fail(file.error());
+  VANTRELL_ASSIGN_OR_RETURN(auto normalized, normalize_absolute_resource_path(path));
+  VANTRELL_TRY(open_resource_file(fs, normalized));
   return {};
 }
 

@@ -31,22 +31,20 @@ Result<std::string> resolve_resource_locator(const ResourceContext& context, std
   }
   std::string decoded;
   if (locator.size() >= 5 && text::equals_ascii_ci(locator.substr(0, 5), "file:")) {
-    auto path = file_url_to_local_path(locator);
-    if (!path) return path;
-    decoded = std::move(*path);
+    VANTRELL_ASSIGN_OR_RETURN(auto path, file_url_to_local_path(locator));
+    decoded = std::move(path);
     locator = decoded;
   }
 
   std::string candidate;
   if (platform::is_absolute_windows_path(locator)) {
-    auto absolute = normalize_absolute_resource_path(locator);
-    if (!absolute) return absolute;
-    if (auto below_root = strip_resource_prefix(*absolute, context.selected_root)) {
+    VANTRELL_ASSIGN_OR_RETURN(auto absolute, normalize_absolute_resource_path(locator));
+    if (auto below_root = strip_resource_prefix(absolute, context.selected_root)) {
       candidate = join_resource_path(context.selected_root, *below_root);
     } else {
       bool mapped = false;
       for (const auto& alias : context.source_aliases) {
-        if (auto below_alias = strip_resource_prefix(*absolute, alias)) {
+        if (auto below_alias = strip_resource_prefix(absolute, alias)) {
           candidate = join_resource_path(context.selected_root, *below_alias);
           mapped = true;
           break;
@@ -55,14 +53,13 @@ Result<std::string> resolve_resource_locator(const ResourceContext& context, std
       if (!mapped) return resource_fail(resource_code::kUnmappedExternal);
     }
   } else {
-    auto relative = normalize_relative_resource_path(locator);
-    if (!relative) return relative;
+    VANTRELL_ASSIGN_OR_RETURN(auto relative, normalize_relative_resource_path(locator));
     switch (base) {
       case ResourceLocatorBase::ImageRoot:
-        candidate = join_resource_path(join_resource_path(context.selected_root, "Image"), *relative);
+        candidate = join_resource_path(join_resource_path(context.selected_root, "Image"), relative);
         break;
       case ResourceLocatorBase::DataRoot:
-        candidate = join_resource_path(context.selected_root, *relative);
+        candidate = join_resource_path(context.selected_root, relative);
         break;
       case ResourceLocatorBase::Absolute:
         return resource_fail(resource_code::kAbsoluteResourceRequired);
@@ -72,7 +69,7 @@ Result<std::string> resolve_resource_locator(const ResourceContext& context, std
   if (!resource_path_contains(context.selected_root, candidate)) {
     return resource_fail(resource_code::kOutsideSelectedRoot);
   }
-  if (auto cloud = check_cloud_resource_path(candidate); !cloud) return fail(cloud.error());
+  VANTRELL_TRY(check_cloud_resource_path(candidate));
   return candidate;
 }
 

@@ -53,7 +53,7 @@ bool is_device_name(std::string_view segment) {
 Result<std::string> join_checked(std::string prefix, const std::vector<std::string>& segments) {
   bool need_separator = !prefix.empty() && !prefix.ends_with('\\');
   for (const auto& segment : segments) {
-    if (auto checked = check_resource_path_component(segment); !checked) return fail(checked.error());
+    VANTRELL_TRY(check_resource_path_component(segment));
     if (need_separator) prefix += '\\';
     prefix += segment;
     need_separator = true;

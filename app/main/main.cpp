@@ -1,0 +1,76 @@
+// The vantrell program: the simulated desktop with the host's real
+// cross-process services, the shell's start-up sequence and the Qt UI.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "app/process_main.h"
+#include "app/termination_signals.h"
+#include "core/base/clock.h"
+#include "platform/fs.h"
+#include "platform/system_facts.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_session.h"
+#include "ui/app/application.h"
+
+namespace {
+
+void write_all(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Without a display the same program runs on Qt's offscreen platform.
+void choose_qt_platform() {
+  const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!display && std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// A host path in LOCALAPPDATA becomes the Windows path the program spells.
+void convert_host_paths(vantrell::platform::sim::SimDesktop& sim) {
+  auto& environment = sim.desktop.system->environment();
+  auto local = environment.get("LOCALAPPDATA");
+  if (local && !local->empty() && local->front() == '/') {
+    if (auto windows = sim.desktop.fs->windows_path_of_host(*local)) (void)environment.set("LOCALAPPDATA", *windows);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  choose_qt_platform();
+  const int termination_fd = vantrell::app::install_termination_signals();
+  std::vector<std::string> arguments(argv, argv + argc);
+
+  auto sim = vantrell::platform::sim::make_host_desktop();
+  convert_host_paths(sim);
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  std::unique_ptr<QGuiApplication> qt;
+
+  vantrell::app::ProcessIo io{arguments, sim.desktop, vantrell::system_clock(), static_cast<std::uint32_t>(::getpid()),
+                              {}, [](std::string_view t) { write_all(STDOUT_FILENO, t); },
+                              [](std::string_view t) { write_all(STDERR_FILENO, t); }};
+  io.services.run_application = [&](vantrell::app::LaunchContext& context) -> vantrell::Status {
+    qt = std::make_unique<QGuiApplication>(qt_argc, qt_argv);
+    vantrell::ui::ApplicationIo ui_io;
+    ui_io.root.fs = sim.desktop.fs;
+    ui_io.root.windows = sim.desktop.windows;
+    ui_io.monitors = sim.desktop.monitors;
+    ui_io.messages = sim.desktop.messages;
+    ui_io.termination_fd = termination_fd;
+    auto ran = vantrell::ui::run_ui_application(context, ui_io);
+    return ran;
+  };
+  const int code = vantrell::app::process_main(io);
+  qt.reset();
+  return code;
+}

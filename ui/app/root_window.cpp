@@ -1,0 +1,109 @@
+#include "ui/app/root_window.h"
+
+#include "app/diagnostics_logger.h"
+#include "app/report_file.h"
+#include "app/startup_diagnostics.h"
+#include "core/base/log.h"
+#include "platform/window_system.h"
+#include "ui/framework/ui.h"
+
+namespace vantrell::ui {
+
+namespace {
+
+// Stands where the history view will be.
+struct PlaceholderRoot {
+  AnyElement render(Window&, Context<PlaceholderRoot>&) {
+    return div()
+        .id("root-placeholder")
+        .size_full()
+        .flex_col()
+        .items_center()
+        .justify_center()
+        .bg(rgb(0x1F1F1F))
+        .text_color(rgb(0xE6E6E6))
+        .child(text("Vantrell").id("root-placeholder-title"));
+  }
+};
+
+void show_root(Window& window, platform::WindowSystem& windows) {
+  windows.show_window(window.native_handle(), platform::kSwShow);
+  window.refresh();
+}
+
+struct QaReport {
+  std::optional<std::uint64_t> exit_after_ms;
+  std::optional<std::string> report_path;
+  SteadyTime started_at;
+  std::shared_ptr<platform::FileSystem> fs;
+};
+
+void qa_report_pass(App& app, std::shared_ptr<QaReport> task) {
+  app.dispatcher().dispatch_after(std::chrono::milliseconds(500), [&app, task, alive = app.alive_token()] {
+    if (alive.expired() || app.quitting()) return;
+    const Nanos elapsed = app.clock().steady_now() - task->started_at;
+    json::Object report;
+    report.push_back("error", kNoHistoryViewText);
+    report.push_back("elapsedMs", std::chrono::duration<double, std::milli>(elapsed).count());
+    if (task->report_path && task->fs) {
+      if (auto written = app::write_report_file(*task->fs, *task->report_path, json::Value(std::move(report)));
+          !written) {
+        std::fprintf(stderr, "QA report failed: %s\n", written.error().message.c_str());
+      }
+    }
+    if (task->exit_after_ms && elapsed >= std::chrono::milliseconds(*task->exit_after_ms)) {
+      exit_application(app, "Exit requested by explicit --exit-after-ms timer");
+      return;
+    }
+    qa_report_pass(app, task);
+  });
+}
+
+}  // namespace
+
+void exit_application(App& app, std::string_view why) {
+  log::target(app::kLifecycleTarget).warn("{}", why);
+  if (!app.quitting()) app.quit();
+}
+
+Window& open_root_window(app::LaunchContext& context, App& app, const RootWindowIo& io) {
+  app::record_startup_phase("drav.root_window.create");
+  const bool live = context.host_service != nullptr;
+  WindowOptions options;
+  options.default_size = {context.window.width, context.window.height};
+  options.min_size = {300, 250};
+  options.titlebar = false;
+  options.show = !live;
+  options.focus = !live && !context.options.no_focus;
+  Window& window = app.open_window<PlaceholderRoot>(options, [&](Window& w, App& a) {
+    if (live) {
+      // "MinimizeToTray" until the host keeps the close behaviour: the close
+      // button hides the window.
+      auto windows = io.windows;
+      w.on_should_close([windows](Window& closing, App&) {
+        if (windows) windows->show_window(closing.native_handle(), platform::kSwHide);
+        return false;
+      });
+    }
+    w.set_title(std::string(kLiveTitle));
+    app::record_startup_phase("drav.preview.construct");
+    auto view = a.new_entity<PlaceholderRoot>([] { return PlaceholderRoot{}; });
+    app::record_startup_phase("drav.preview.ready");
+    return view;
+  });
+  app::record_startup_phase("drav.root_window.ready");
+  if (live && !context.options.background && io.windows) show_root(window, *io.windows);
+
+  app.on_window_closed([](App& a, WindowId) {
+    if (a.windows().empty() && !a.quitting()) exit_application(a, "Exit requested after the last DRAV window closed");
+  }).detach();
+
+  if (context.options.exit_after_ms || context.options.report_path) {
+    auto task = std::make_shared<QaReport>(
+        QaReport{context.options.exit_after_ms, context.options.report_path, context.started_at, io.fs});
+    qa_report_pass(app, task);
+  }
+  return window;
+}
+
+}  // namespace vantrell::ui
