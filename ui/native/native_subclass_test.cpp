@@ -118,6 +118,7 @@ TEST(NativeSubclass, TheClipboardWindowNeverMaximisesAndMovesWithoutItsSizingFra
   EXPECT_EQ(d.style(h) & p::kWsMaximizeBox, 0u);
 
   d.s->send_message(h, p::kWmSysCommand, p::kScMaximize, 0);
+  d.s->send_message(h, p::kWmNcLButtonDblClk, p::kHtCaption, 0);
   EXPECT_FALSE(d.s->is_zoomed(h));
 
   // During the move loop the frame is gone; afterwards it is back.
