@@ -23,9 +23,11 @@ std::uint8_t resolve_ui_language(std::uint8_t preference, std::uint16_t system_l
   return (system_langid & 0x3FF) == kLangPrimaryChinese ? kUiLanguageChinese : kUiLanguageEnglish;
 }
 
-void apply_ui_language_preference(std::uint8_t preference, std::uint16_t system_langid) {
+std::uint8_t apply_ui_language_preference(std::uint8_t preference, std::uint16_t system_langid) {
   set_ui_language_preference(preference);
-  swap_ui_language(resolve_ui_language(preference, system_langid));
+  const std::uint8_t language = resolve_ui_language(preference, system_langid);
+  swap_ui_language(language);
+  return language;
 }
 
 std::uint8_t effective_ui_language(std::uint16_t system_langid) {

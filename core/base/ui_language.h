@@ -26,8 +26,9 @@ std::uint8_t swap_ui_language(std::uint8_t language);
 // language id is Chinese (primary id 4).
 std::uint8_t resolve_ui_language(std::uint8_t preference, std::uint16_t system_langid);
 
-// Stores the preference and its effective language in the two cells.
-void apply_ui_language_preference(std::uint8_t preference, std::uint16_t system_langid);
+// Stores the preference and its effective language in the two cells and
+// returns the effective language.
+std::uint8_t apply_ui_language_preference(std::uint8_t preference, std::uint16_t system_langid);
 
 // The effective language, with a cell that holds neither 1 nor 2 resolved
 // through the system's language.
