@@ -1,1 +1,1 @@
-vantrell_bench(search_bench vantrell_search vantrell_store)
+vantrell_bench(search_bench vantrell_search vantrell_store vantrell_platform_sim)

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "core/store/history_records.h"
 #include "core/store/store_connection.h"
 #include "platform/fs.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -38,8 +38,7 @@ constexpr std::int64_t kBase = 1'690'000'000;
 }
 
 struct BenchHistory {
-  std::string root;
-  std::unique_ptr<platform::FileSystem> fs;
+  platform::sim::TempDrive drive;
   ManualClock clock{UtcDateTime{1'700'000'000, 0}};
   std::unique_ptr<HistoryStore> store;
   search::HistorySearchIndex index;
@@ -47,13 +46,7 @@ struct BenchHistory {
   std::size_t next_record = kHistorySize;
 
   BenchHistory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrell-search-bench-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    platform::DriveMap drives;
-    drives.map_drive('C', root);
-    drives.canonicalize();
-    fs = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
-    auto opened = open_history_store(*fs, clock, "C:\\Data\\userdata.db");
+    auto opened = open_history_store(drive.fs(), clock, "C:\\Data\\userdata.db");
     if (!opened) fail_setup(opened.error());
     store = std::make_unique<HistoryStore>(std::move(*opened));
     std::vector<ClipRecord> records;
@@ -77,12 +70,6 @@ struct BenchHistory {
                  index.record_count(), 100.0 * static_cast<double>(cjk) / kHistorySize, bytes / kHistorySize,
                  build_ms, static_cast<double>(index.memory_bytes()) / static_cast<double>(index.record_count()),
                  search::parallel_worker_count(kHistorySize));
-  }
-  ~BenchHistory() {
-    store.reset();
-    fs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
   }
 };
 

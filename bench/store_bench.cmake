@@ -1,1 +1,1 @@
-vantrell_bench(store_bench vantrell_store)
+vantrell_bench(store_bench vantrell_store vantrell_platform_sim)

@@ -8,7 +8,6 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +21,7 @@
 #include "core/store/store_connection.h"
 #include "core/store/store_writer.h"
 #include "platform/fs.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell {
 namespace {
@@ -49,21 +49,14 @@ ClipRecord bench_record(std::int64_t create_ms, int n, bool pinned = false) {
 
 // One store with kHistorySize items, built once for all benchmarks.
 struct BenchStore {
-  std::string root;
-  std::unique_ptr<platform::FileSystem> fs;
+  platform::sim::TempDrive drive;
   ManualClock clock{UtcDateTime{1'700'000'000, 0}};
   std::unique_ptr<HistoryStore> store;
   std::vector<std::string> ids;  // list order
   std::int64_t next_ms = 1'700'000'000'000;
 
   BenchStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrell-store-bench-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    platform::DriveMap drives;
-    drives.map_drive('C', root);
-    drives.canonicalize();
-    fs = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
-    auto opened = open_history_store(*fs, clock, "C:\\Data\\userdata.db");
+    auto opened = open_history_store(drive.fs(), clock, "C:\\Data\\userdata.db");
     if (!opened) fail_setup(opened.error());
     store = std::make_unique<HistoryStore>(std::move(*opened));
     std::vector<ClipRecord> records;
@@ -73,12 +66,6 @@ struct BenchStore {
     auto index = query_history_index(*store, {});
     if (!index) fail_setup(index.error());
     for (const HistoryIndexEntry& entry : *index) ids.push_back(entry.id);
-  }
-  ~BenchStore() {
-    store.reset();
-    fs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
   }
 };
 
@@ -169,8 +156,7 @@ BENCHMARK(BM_InsertCapturedItem)->Unit(benchmark::kMicrosecond);
 // A database of the earlier edition with kHistorySize history documents and
 // a usage document for every tenth of them.
 struct EarlierEditionFile {
-  std::string root;
-  std::unique_ptr<platform::FileSystem> fs;
+  platform::sim::TempDrive drive;
   ManualClock clock{UtcDateTime{1'700'000'000, 0}};
   static constexpr std::string_view kPath = "C:\\Data\\userdata.db";
 
@@ -184,14 +170,8 @@ struct EarlierEditionFile {
   }
 
   EarlierEditionFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrell-earlier-bench-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    platform::DriveMap drives;
-    drives.map_drive('C', root);
-    drives.canonicalize();
-    fs = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
-    if (auto created = fs->create_directory_all("C:\\Data"); !created) std::exit(1);
-    auto connection = SqlConnection::open(*fs->host_path(kPath), kSqlOpenReadWrite | kSqlOpenCreate);
+    if (auto created = drive.fs().create_directory_all("C:\\Data"); !created) std::exit(1);
+    auto connection = SqlConnection::open(*drive.fs().host_path(kPath), kSqlOpenReadWrite | kSqlOpenCreate);
     if (!connection) fail_setup(connection.error());
     std::string sql = "BEGIN;";
     for (std::string_view table : {"clip_item", "favor_item", "UsageInfo"}) {
@@ -221,14 +201,9 @@ struct EarlierEditionFile {
     }
     if (auto committed = connection->execute_batch("COMMIT"); !committed) fail_setup(committed.error());
   }
-  ~EarlierEditionFile() {
-    fs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
 
   HistoryStore open_built() {
-    auto opened = open_history_store(*fs, clock, kPath);
+    auto opened = open_history_store(drive.fs(), clock, kPath);
     if (!opened) fail_setup(opened.error());
     if (auto built = build_history_projection(*opened); !built) fail_setup(built.error());
     return std::move(*opened);
@@ -260,7 +235,7 @@ BENCHMARK(BM_OpenEarlierEditionDatabase)->Unit(benchmark::kMillisecond)->Iterati
 void BM_RefreshAfterOneOutsideChange(benchmark::State& state) {
   EarlierEditionFile& file = earlier_edition_file();
   HistoryStore store = file.open_built();
-  auto outside = SqlConnection::open(*file.fs->host_path(EarlierEditionFile::kPath), kSqlOpenReadWrite);
+  auto outside = SqlConnection::open(*file.drive.fs().host_path(EarlierEditionFile::kPath), kSqlOpenReadWrite);
   if (!outside) fail_setup(outside.error());
   int n = 0;
   for (auto _ : state) {

@@ -87,15 +87,27 @@ class SocketPipeListener final : public PipeListener {
         if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN) continue;
         return std::unexpected(Win32Error::from_errno(errno, "accept"));
       }
-      auto peer = local_socket::peer_of(fd);
-      if (!peer || peer->uid != ::geteuid()) {
-        ++refused_;
-        ::close(fd);
-        continue;
-      }
+      if (!same_user(fd)) continue;
       return std::make_unique<PipeConnection>(fd, failures_);
     }
   }
+
+  Win32Result<std::unique_ptr<PipeConnection>> try_accept() override {
+    if (auto code = failures_->take(PipeOp::Accept)) return win32_fail(*code);
+    for (;;) {
+      if (closed_.load()) return win32_fail(kErrorOperationAborted);
+      int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return std::unique_ptr<PipeConnection>();
+        return std::unexpected(Win32Error::from_errno(errno, "accept"));
+      }
+      if (!same_user(fd)) continue;
+      return std::make_unique<PipeConnection>(fd, failures_);
+    }
+  }
+
+  int listen_handle() const override { return listen_fd_; }
 
   void close() override {
     closed_.store(true);
@@ -106,6 +118,15 @@ class SocketPipeListener final : public PipeListener {
   const std::string& socket_path() const override { return path_; }
 
  private:
+  // Closes and counts a peer of another user.
+  bool same_user(int fd) {
+    auto peer = local_socket::peer_of(fd);
+    if (peer && peer->uid == ::geteuid()) return true;
+    ++refused_;
+    ::close(fd);
+    return false;
+  }
+
   int listen_fd_;
   int lock_fd_;
   std::string path_;
@@ -153,6 +174,9 @@ Win32Result<std::unique_ptr<PipeListener>> NamedPipes::create_server(std::string
     ::close(lock_fd);
     return std::unexpected(fd.error());
   }
+  // Accepts never block on a client that went away between the wake-up and
+  // the accept; the blocking accept waits for readiness itself.
+  ::fcntl(*fd, F_SETFL, ::fcntl(*fd, F_GETFL) | O_NONBLOCK);
   return std::make_unique<SocketPipeListener>(*fd, lock_fd, path, failures_);
 }
 

@@ -50,6 +50,12 @@ class PipeListener {
   // Blocks until a client of this user connects (clients of other users are
   // refused and counted); ERROR_OPERATION_ABORTED once closed.
   virtual Win32Result<std::unique_ptr<PipeConnection>> accept() = 0;
+  // One accept that never waits, for an asynchronous runtime that waits on
+  // `listen_handle()` becoming readable: the client, or nullptr when none of
+  // this user is waiting now (a refused peer counts as none).
+  virtual Win32Result<std::unique_ptr<PipeConnection>> try_accept() = 0;
+  // The listening descriptor; owned by the listener.
+  virtual int listen_handle() const = 0;
   // Wakes a blocked accept; later accepts fail at once.
   virtual void close() = 0;
   virtual std::size_t refused_peers() const = 0;

@@ -181,7 +181,7 @@ class SocketEndpoint final : public CopyDataEndpoint {
   int listen_fd_;
   std::string path_;
   CopyDataHandler handler_;
-  spdlog::logger& log_;
+  log::Logger& log_;
   local_socket::Waker waker_;
   std::thread thread_;
 };

@@ -77,10 +77,10 @@ SteadyTime ManualClock::steady_now() const {
 void ManualClock::sleep_for(Nanos duration) {
   std::unique_lock lock(mutex_);
   const SteadyTime deadline = steady_ + std::chrono::duration_cast<SteadyTime::duration>(duration);
-  ++sleepers_;
+  const auto self = sleepers_.insert(deadline);
   changed_.notify_all();
   changed_.wait(lock, [&] { return steady_ >= deadline; });
-  --sleepers_;
+  sleepers_.erase(self);
 }
 
 std::cv_status ManualClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv,
@@ -120,14 +120,22 @@ void ManualClock::set_utc(UtcDateTime utc) {
   utc_ = utc;
 }
 
+std::size_t ManualClock::pending_waiters() const {
+  std::size_t pending = static_cast<std::size_t>(std::distance(sleepers_.upper_bound(steady_), sleepers_.end()));
+  for (const Waiter& w : waiters_) {
+    if (w.deadline > steady_) ++pending;
+  }
+  return pending;
+}
+
 void ManualClock::wait_for_waiters(std::size_t count) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return waiters_.size() + sleepers_ >= count; });
+  changed_.wait(lock, [&] { return pending_waiters() >= count; });
 }
 
 std::size_t ManualClock::waiter_count() const {
   std::lock_guard lock(mutex_);
-  return waiters_.size() + sleepers_;
+  return pending_waiters();
 }
 
 }  // namespace vantrell

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <set>
 
 #include "core/base/date_time.h"
 
@@ -91,8 +92,11 @@ class ManualClock final : public Clock {
   // Sets the wall time alone (it may jump backwards, as a real one can).
   void set_utc(UtcDateTime utc);
 
-  // Blocks until at least `count` threads sleep or wait on this clock, so a
-  // test can advance only once the other thread is really waiting.
+  // Blocks until at least `count` threads sleep or wait on this clock for a
+  // deadline still ahead, so a test can advance only once the other thread
+  // is really waiting again. A thread whose deadline an advance has passed
+  // counts no more, even before it has woken: otherwise a test could advance
+  // twice while the thread still works on the first step.
   void wait_for_waiters(std::size_t count);
   std::size_t waiter_count() const;
 
@@ -104,8 +108,10 @@ class ManualClock final : public Clock {
 
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;  // sleepers and wait_for_waiters
+  std::size_t pending_waiters() const;  // mutex_ held
+
   std::list<Waiter> waiters_;
-  std::size_t sleepers_ = 0;
+  std::multiset<SteadyTime> sleepers_;  // their deadlines
   UtcDateTime utc_;
   SteadyTime steady_;
 };

@@ -1,5 +1,7 @@
 #include "core/base/text.h"
 
+#include <algorithm>
+
 namespace vantrell::text {
 
 bool is_white_space(char32_t c) {
@@ -209,10 +211,29 @@ std::string_view take_bytes(std::string_view s, std::size_t max_bytes) {
 }
 
 std::u16string utf8_to_utf16(std::string_view s) {
+  // Clipboard texts run to many megabytes: ASCII runs are widened in bulk,
+  // only other characters are decoded one by one.
   std::u16string out;
   out.reserve(s.size());
-  for_each_scalar(s, [&](std::optional<char32_t> c, std::size_t, std::size_t) {
-    char32_t v = c.value_or(0xFFFD);
+  const char* data = s.data();
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::size_t run = pos;
+    while (run < s.size() && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+    if (run > pos) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - pos));
+      std::copy(data + pos, data + run, out.begin() + static_cast<std::ptrdiff_t>(at));
+      pos = run;
+      continue;
+    }
+    const std::size_t start = pos;
+    char32_t v = 0xFFFD;
+    if (auto c = decode_utf8_at(s, pos)) {
+      v = *c;
+    } else {
+      pos = start + 1;
+    }
     if (v >= 0x10000) {
       v -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
@@ -220,8 +241,7 @@ std::u16string utf8_to_utf16(std::string_view s) {
     } else {
       out.push_back(static_cast<char16_t>(v));
     }
-    return true;
-  });
+  }
   return out;
 }
 
@@ -237,6 +257,17 @@ std::optional<std::string> from_utf16(std::u16string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
+    // ASCII runs are narrowed in bulk (clipboard texts run to megabytes).
+    std::size_t run = i;
+    while (run < s.size() && s[run] < 0x80) ++run;
+    if (run > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - i));
+      std::copy(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(run),
+                out.begin() + static_cast<std::ptrdiff_t>(at));
+      i = run;
+      if (i == s.size()) break;
+    }
     char32_t c = s[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);

@@ -49,6 +49,9 @@ TEST(Utf16, RoundTripsAndHandlesInvalidInput) {
   EXPECT_FALSE(utf8_to_utf16_strict("a\xc0\xaf").has_value());  // overlong '/'
   EXPECT_FALSE(utf8_to_utf16_strict("\xed\xa0\x80").has_value());  // encoded surrogate
   EXPECT_EQ(utf8_to_utf16("a\xff"), u"a\uFFFD");
+  // ASCII runs between other characters, at both ends.
+  EXPECT_EQ(utf8_to_utf16("ab\xff中cd😀"), u"ab\uFFFD中cd😀");
+  EXPECT_EQ(utf16_to_utf8(u"中ab😀cd"), "中ab😀cd");
 
   std::u16string lone = {u'a', char16_t(0xD800)};
   EXPECT_FALSE(utf16_to_utf8_strict(lone).has_value());

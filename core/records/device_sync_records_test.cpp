@@ -142,3 +142,43 @@ TEST(ClipItemDetail, WrittenShape) {
 
 }  // namespace
 }  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST(SyncEventRecord, ReaderEdgeRows) {
+  const std::string sha(64, 'a');
+  const std::string base = R"("type":"clipboard","eventId":"e","originDeviceId":"d","kind":"text","sha256":")" + sha + "\"";
+  const auto read = [](const std::string& text) { return sync_event_from_value(*json::json_from_slice(text)); };
+  auto with_replay = read("{" + base + R"(,"version":1,"originSeq":1,"text":"x","replay":true})");
+  ASSERT_TRUE(with_replay) << with_replay.error().message;
+  EXPECT_FALSE(with_replay->image);
+  auto null_text = read("{" + base + R"(,"version":1,"originSeq":1,"text":null})");
+  ASSERT_TRUE(null_text);
+  EXPECT_FALSE(null_text->text);
+  auto array = read(R"(["clipboard",1,"e","d",1,"text",")" + sha + "\"]");
+  ASSERT_TRUE(array) << array.error().message;
+  EXPECT_FALSE(array->text);
+  EXPECT_TRUE(read("{" + base + R"(,"version":1,"originSeq":18446744073709551615})"));
+  struct Case {
+    std::string text;
+    std::string_view error_start;
+  };
+  const Case failures[] = {
+      {"{" + base + R"(,"version":1.0,"originSeq":1})", "invalid"},
+      {"{" + base + R"(,"version":4294967296,"originSeq":1})", "invalid"},
+      {R"({"Type":"clipboard","version":1})", "missing field `type`"},
+      {R"({"type":"clipboard","version":1,"eventId":"e","originDeviceId":"d","originSeq":1,"kind":"Text","sha256":"x"})",
+       "unknown variant `Text`, expected `text` or `image`"},
+      {R"(["clipboard",1])", "invalid length 2, expected struct SyncEvent with 9 elements"},
+      {"5", "invalid type: integer `5`, expected struct SyncEvent"},
+  };
+  for (const auto& c : failures) {
+    auto event = read(c.text);
+    ASSERT_FALSE(event) << c.text;
+    EXPECT_TRUE(event.error().message.starts_with(c.error_start)) << c.text << ": " << event.error().message;
+  }
+}
+
+}  // namespace
+}  // namespace vantrell

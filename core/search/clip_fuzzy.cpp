@@ -55,32 +55,46 @@ QueryForms query_forms(std::u16string normalized) {
   return q;
 }
 
+// The unit tiers over prepared units when the text has them.
+static bool may_spell(const TextForms& text, std::u16string_view q) {
+  return text.units != nullptr ? units_may_spell(*text.units, q) : units_may_spell(text.normalized, q);
+}
+static bool unit_chain(const TextForms& text, std::u16string_view q) {
+  return text.units != nullptr ? has_unit_chain(*text.units, q) : match_unit_chain_in(text.normalized, q).has_value();
+}
+static bool unit_subsequence(const TextForms& text, std::u16string_view q) {
+  return text.units != nullptr ? has_fuzzy_subsequence(*text.units, q)
+                               : fuzzy_subsequence_positions(text.normalized, q).has_value();
+}
+
 std::uint32_t score_forms(const TextForms& text, const QueryForms& query) {
   const std::u16string_view t = text.normalized;
   if (t.empty() || query.normalized.empty()) return 0;
-  if (!text.folded.empty() ? text.folded.starts_with(query.folded) : starts_with_ignore_case(t, query.normalized)) {
-    return 100;
+  if ((text.tiers & kSubstringTiers) != 0) {
+    if (!text.folded.empty() ? text.folded.starts_with(query.folded) : starts_with_ignore_case(t, query.normalized)) {
+      return 100;
+    }
+    if (const std::size_t p = find_in(text, query); p != std::u16string_view::npos) {
+      return static_cast<std::uint32_t>(80 - (30 * static_cast<std::uint64_t>(p)) / t.size());
+    }
   }
-  if (const std::size_t p = find_in(text, query); p != std::u16string_view::npos) {
-    return static_cast<std::uint32_t>(80 - (30 * static_cast<std::uint64_t>(p)) / t.size());
-  }
-  if (query.initials_usable && has_word_initials(t, query.initials)) return 55;
+  if ((text.tiers & kInitialsTier) != 0 && query.initials_usable && has_word_initials(t, query.initials)) return 55;
   if (!text.cjk && !query.cjk) return 0;
-  if (pinyin_tier(text, query)) return 50;
-  const bool units_possible = text.cjk && units_may_spell(t, query.lowered);
-  if (units_possible && match_unit_chain_in(t, query.lowered)) return 50;
-  if (query.near_usable && match_near_sequence(t, query.stripped)) return 25;
-  if (units_possible && fuzzy_subsequence_positions(t, query.lowered)) return 20;
+  if ((text.tiers & kPinyinTier) != 0 && pinyin_tier(text, query)) return 50;
+  const bool units_possible = text.cjk && (text.tiers & kUnitTiers) != 0 && may_spell(text, query.lowered);
+  if (units_possible && unit_chain(text, query.lowered)) return 50;
+  if ((text.tiers & kNearTier) != 0 && query.near_usable && match_near_sequence(t, query.stripped)) return 25;
+  if (units_possible && unit_subsequence(text, query.lowered)) return 20;
   return 0;
 }
 
 bool char_tiers(const TextForms& text, const QueryForms& query) {
   const std::u16string_view t = text.normalized;
-  if (query.initials_usable && has_word_initials(t, query.initials)) return true;
-  if (query.near_usable && match_near_sequence(t, query.stripped)) return true;
-  if (text.cjk && units_may_spell(t, query.lowered)) {
-    if (match_unit_chain_in(t, query.lowered)) return true;
-    if (fuzzy_subsequence_positions(t, query.lowered)) return true;
+  if ((text.tiers & kInitialsTier) != 0 && query.initials_usable && has_word_initials(t, query.initials)) return true;
+  if ((text.tiers & kNearTier) != 0 && query.near_usable && match_near_sequence(t, query.stripped)) return true;
+  if (text.cjk && (text.tiers & kUnitTiers) != 0 && may_spell(text, query.lowered)) {
+    if (unit_chain(text, query.lowered)) return true;
+    if (unit_subsequence(text, query.lowered)) return true;
   }
   return false;
 }
@@ -153,32 +167,34 @@ bool fuzzy_char_match(std::string_view text_in, std::string_view query) {
                     query_forms(nfkc(text::utf8_to_utf16(text::trim(query)))));
 }
 
+std::vector<QueryTerm> query_terms(std::string_view query) {
+  std::vector<QueryTerm> terms;
+  std::u16string without;
+  for (const char16_t u : text::utf8_to_utf16(query)) {
+    if (u != u'\'') without.push_back(u);
+  }
+  std::size_t start = 0;
+  while (start <= without.size()) {
+    std::size_t end = without.find(u' ', start);
+    if (end == std::u16string::npos) end = without.size();
+    if (end > start) {
+      QueryTerm term;
+      term.units = without.substr(start, end - start);
+      term.folded.resize(term.units.size());
+      for (std::size_t i = 0; i < term.units.size(); ++i) term.folded[i] = fold_upper(term.units[i]);
+      term.lowered = lower_full(term.units);
+      term.cjk = contains_cjk_units(term.units);
+      term.char_query = query_forms(nfkc(trim_units(term.units)));
+      terms.push_back(std::move(term));
+    }
+    start = end + 1;
+  }
+  return terms;
+}
+
 bool text_matches_query(std::string_view query, const std::vector<std::string>& texts) {
   if (text::is_blank(query)) return true;
-  struct Term {
-    std::u16string units;
-    bool cjk;
-    QueryForms char_query;
-  };
-  std::vector<Term> terms;
-  {
-    std::u16string without;
-    for (const char16_t u : text::utf8_to_utf16(query)) {
-      if (u != u'\'') without.push_back(u);
-    }
-    std::size_t start = 0;
-    while (start <= without.size()) {
-      std::size_t end = without.find(u' ', start);
-      if (end == std::u16string::npos) end = without.size();
-      if (end > start) {
-        std::u16string term = without.substr(start, end - start);
-        QueryForms forms = query_forms(nfkc(trim_units(term)));
-        const bool cjk = contains_cjk_units(term);
-        terms.push_back({std::move(term), cjk, std::move(forms)});
-      }
-      start = end + 1;
-    }
-  }
+  const std::vector<QueryTerm> terms = query_terms(query);
   for (const std::string& text_value : texts) {
     if (text::is_blank(text_value)) continue;
     if (terms.empty()) return true;
@@ -187,7 +203,7 @@ bool text_matches_query(std::string_view query, const std::vector<std::string>& 
     const PinyinKey key = build_pinyin_key_units(t);
     const std::u16string normalized = nfkc(t);
     bool all = true;
-    for (const Term& term : terms) {
+    for (const QueryTerm& term : terms) {
       if (!term_matches(t, t_cjk, key, term.units, term.cjk, term.char_query, normalized)) {
         all = false;
         break;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/search/pinyin_match.h"
 
@@ -25,13 +26,28 @@ struct QueryForms {
 // `normalized` must already be NFKC and non-empty for the tiers to run.
 QueryForms query_forms(std::u16string normalized);
 
-// A text in NFKC with what the tiers read of it. `folded` and `pinyin` may
-// be left empty/null; they are then worked out on the spot.
+struct UnitString;
+
+// Tiers of the matcher, for a caller that knows some of them cannot match a
+// text (its letters lack what the query needs) and leaves them out.
+enum TierBits : std::uint8_t {
+  kSubstringTiers = 1,  // prefix and substring
+  kPinyinTier = 2,
+  kUnitTiers = 4,  // unit chain and subsequence
+  kInitialsTier = 8,
+  kNearTier = 16,
+  kAllTiers = 31,
+};
+
+// A text in NFKC with what the tiers read of it. `folded`, `pinyin` and
+// `units` may be left empty/null; they are then worked out on the spot.
 struct TextForms {
   std::u16string_view normalized;
   std::u16string_view folded;  // same length as `normalized`, or empty
   bool cjk = false;
   const PinyinKey* pinyin = nullptr;
+  const UnitString* units = nullptr;  // build_unit_string of `normalized`
+  std::uint8_t tiers = kAllTiers;     // the tiers that may match
 };
 
 // fuzzy_score's tiers from the prefix on (text and query non-empty).
@@ -40,5 +56,16 @@ std::uint32_t score_forms(const TextForms& text, const QueryForms& query);
 // of the character tiers (the query trimmed once more).
 bool match_forms(const TextForms& text, const QueryForms& query, const QueryForms& char_query);
 bool char_tiers(const TextForms& text, const QueryForms& query);
+
+// text_matches_query's terms: the query without apostrophes, split at
+// spaces, each in the forms its three tests compare.
+struct QueryTerm {
+  std::u16string folded;   // the term as given, upper-case folded unit by unit
+  std::u16string lowered;  // the term's full lower-case mapping, for pinyin keys
+  bool cjk = false;
+  QueryForms char_query;   // NFKC of the trimmed term, for the character tiers
+  std::u16string units;    // the term as given
+};
+std::vector<QueryTerm> query_terms(std::string_view query);
 
 }  // namespace vantrell::search

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,15 +44,19 @@ class HistorySearchIndex {
   // How often the whole history was loaded (the first build included).
   std::uint64_t full_loads() const { return full_loads_; }
 
+  struct Row;  // one record with its prepared texts
+
  private:
-  struct Row;
   Status rebuild(HistoryStore& store);
   Result<bool> apply_journal(HistoryStore& store, std::int64_t total_changes);
   void put(ClipRecord record, std::uint64_t order);
   void remove(const std::string& id);
 
   std::vector<std::unique_ptr<Row>> rows_;
-  std::vector<std::uint64_t> signatures_;  // per row, scanned first; 0 for a free row
+  // Per row, scanned first: the letters any of its texts holds (0 for a
+  // free row) and a filter of its CJK characters.
+  std::vector<std::uint64_t> signatures_;
+  std::vector<std::array<std::uint64_t, 4>> ideographs_;
   std::unordered_map<std::string, std::size_t> by_id_;
   std::vector<std::size_t> free_rows_;
   bool built_ = false;

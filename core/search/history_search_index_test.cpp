@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/text.h"
 #include "core/model/record_text_forms.h"
 #include "core/search/clip_fuzzy.h"
 #include "core/search/test_corpus.h"
@@ -116,6 +117,63 @@ TEST_F(HistorySearchIndexTest, AnswersAsThePlainEvaluationThroughWritesAndOutsid
   ASSERT_TRUE(index.refresh(store));
   EXPECT_EQ(index.full_loads(), 2u);
   expect_agreement(store, index, 140, 20);
+}
+
+// Texts whose normal form differs from the text as given, characters that
+// the letter and pair filters must not lose, and queries that only the
+// kind-specific match (term by term) finds.
+TEST_F(HistorySearchIndexTest, AgreesOnTextsTheFiltersCouldMisjudge) {
+  HistoryStore store = open();
+  const std::vector<std::pair<ClipKind, std::vector<std::string>>> texts = {
+      {ClipKind::TextClipItem, {"ＡＢＣ report ﬁle"}},
+      {ClipKind::TextClipItem, {"豈 compatibility 中国"}},
+      {ClipKind::TextClipItem, {"㐀㐁 extension a|b 北京"}},
+      {ClipKind::TextClipItem, {"weather report tomorrow 天气预报"}},
+      {ClipKind::TextClipItem, {"  leading blanks\tand TABS  "}},
+      {ClipKind::TextClipItem, {"Straße groß STRASSE"}},
+      {ClipKind::LinkClipItem, {"Quarterly Meeting", "https://example.org/meeting?x=1"}},
+      {ClipKind::FileClipItem, {"C:\\Data\\数据分析报告.xlsx", "D:\\notes\\report.docx"}},
+      {ClipKind::TextClipItem, {"中华人民共和国 国歌 义勇军进行曲"}},
+      {ClipKind::TextClipItem, {"x"}},
+  };
+  std::int64_t ms = kBase * 1000;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ClipRecord r = testing::text_record("odd-" + std::to_string(i), ms += 1000);
+    r.kind = texts[i].first;
+    if (r.kind == ClipKind::LinkClipItem) {
+      r.title = texts[i].second[0];
+      r.body_text = texts[i].second[1];
+    } else if (r.kind == ClipKind::FileClipItem) {
+      r.file_paths = texts[i].second;
+      r.body_text = text::join(r.file_paths, "\n");
+    } else {
+      r.body_text = texts[i].second[0];
+    }
+    ASSERT_TRUE(insert_clip_record(store, r));
+  }
+  HistorySearchIndex index;
+  ASSERT_TRUE(index.refresh(store));
+  auto records = load_history_records(store);
+  ASSERT_TRUE(records);
+  const char* queries[] = {"abc",   "ABC",       "file",    "fi",         "豈",    "豈",      "中国 report",
+                           "㐀",    "a|b",       "b",       "bj",         "beijing", "tianqi", "report 天气",
+                           "tqyb",  "weather 预报", "zhong'guo", "zg",     "strasse", "STRASSE", "groß",
+                           "tabs",  "meeting example", "example meeting", "qm", "数据 docx", "报告", "gg",
+                           "zhrmghg", "中人共", "x", "report.docx", "'", "guoge yiyongjun"};
+  std::size_t found = 0;
+  for (const char* query : queries) {
+    for (const bool prepared : {true, false}) {
+      HistorySearchRequest req;
+      req.query = prepared ? prepare_fuzzy_query(query) : std::string(query);
+      if (req.query.empty()) continue;
+      req.take = 20;
+      const HistorySearchResult plain = evaluate_history_request(*records, req);
+      const HistorySearchResult fast = index.search(req);
+      EXPECT_EQ(fast, plain) << "query '" << req.query << "'";
+      found += plain.total() > 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(found, 40u);  // most queries find something, so the answers say something
 }
 
 TEST_F(HistorySearchIndexTest, AWriteTheJournalDidNotSeeLoadsEverythingAgain) {

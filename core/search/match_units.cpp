@@ -55,6 +55,19 @@ struct TextSource {
   std::uint32_t answer(std::size_t i) const { return static_cast<std::uint32_t>(i); }
 };
 
+// Units prepared once: a unit is named by its index.
+struct JoinedSource {
+  const UnitString& units;
+  std::size_t first() const { return units.ends.empty() ? kNoUnit : 0; }
+  std::size_t next(std::size_t i) const { return i + 1 < units.ends.size() ? i + 1 : kNoUnit; }
+  std::u16string_view text(std::size_t i, MatchUnit&) const {
+    const std::size_t start = i == 0 ? 0 : units.ends[i - 1];
+    return std::u16string_view(units.joined).substr(start, units.ends[i] - start);
+  }
+  std::uint32_t position(std::size_t i) const { return static_cast<std::uint32_t>(i); }
+  std::uint32_t answer(std::size_t i) const { return static_cast<std::uint32_t>(i); }
+};
+
 template <typename Source>
 std::optional<UnitSpan> unit_chain(const Source& source, std::u16string_view query) {
   if (query.empty()) return std::nullopt;
@@ -280,6 +293,38 @@ bool units_may_spell(std::u16string_view text, std::u16string_view lowered_query
     }
   }
   return false;
+}
+
+UnitString build_unit_string(std::u16string_view normalized) {
+  UnitString out;
+  out.joined.reserve(normalized.size() * 3);
+  out.ends.reserve(normalized.size());
+  const TextSource source{normalized};
+  MatchUnit scratch;
+  for (std::size_t i = source.first(); i != kNoUnit; i = source.next(i)) {
+    out.joined += source.text(i, scratch);
+    out.ends.push_back(static_cast<std::uint32_t>(out.joined.size()));
+  }
+  out.joined.shrink_to_fit();
+  out.ends.shrink_to_fit();
+  return out;
+}
+
+bool units_may_spell(const UnitString& units, std::u16string_view lowered_query) {
+  if (lowered_query.empty()) return false;
+  std::size_t j = 0;
+  for (const char16_t u : units.joined) {
+    if (u == lowered_query[j] && ++j == lowered_query.size()) return true;
+  }
+  return false;
+}
+
+bool has_unit_chain(const UnitString& units, std::u16string_view lowered_query) {
+  return unit_chain(JoinedSource{units}, lowered_query).has_value();
+}
+
+bool has_fuzzy_subsequence(const UnitString& units, std::u16string_view lowered_query) {
+  return unit_subsequence(JoinedSource{units}, lowered_query).has_value();
 }
 
 std::optional<std::vector<std::uint32_t>> match_near_sequence(std::u16string_view text, std::u16string_view query) {

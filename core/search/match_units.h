@@ -55,6 +55,19 @@ std::optional<std::vector<std::uint32_t>> fuzzy_subsequence_positions(std::u16st
 // both the chain and the subsequence need, checked in one linear pass.
 bool units_may_spell(std::u16string_view text, std::u16string_view lowered_query);
 
+// A text's units worked out once, for a text matched again and again: the
+// unit texts joined, and where each unit's text ends in `joined`.
+struct UnitString {
+  std::u16string joined;
+  std::vector<std::uint32_t> ends;
+  std::size_t bytes() const { return joined.capacity() * 2 + ends.capacity() * 4; }
+};
+UnitString build_unit_string(std::u16string_view normalized);
+// The answers above over prepared units, without positions.
+bool units_may_spell(const UnitString& units, std::u16string_view lowered_query);
+bool has_unit_chain(const UnitString& units, std::u16string_view lowered_query);
+bool has_fuzzy_subsequence(const UnitString& units, std::u16string_view lowered_query);
+
 // The query's units in order in the text, ignoring case, the first within
 // the first 65 units and each next at most four units after the previous:
 // the positions of the smallest such match.

@@ -9,7 +9,6 @@
 
 #include "core/base/clock.h"
 #include "core/store/history_write_journal.h"
-#include "core/store/newer_layout.h"
 #include "core/store/projection_fingerprints.h"
 #include "core/sqlite/sqlite_connection.h"
 
@@ -18,6 +17,8 @@ class FileSystem;
 }
 
 namespace vantrell {
+
+struct NewerLayoutHandle;  // core/storage_core/items/newer_layout_handle.h
 
 // The history store: one SQLite connection to `userdata.db` and the state
 // kept beside it. It is used by one thread at a time, under its own lock

@@ -1,6 +1,7 @@
 #include "core/store/newer_layout_output.h"
 
 #include "core/model/favor_record_forms.h"
+#include "core/storage_core/items/newer_layout_handle.h"
 #include "core/storage_core/resources/record_resources.h"
 #include "core/storage_core/resources/resource_context.h"
 #include "core/store/history_records.h"

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
+#include "core/base/lock_order.h"
 #include "core/store/history_store.h"
 
 namespace vantrell {
@@ -23,14 +25,28 @@ class SharedHistoryStore {
    private:
     friend class SharedHistoryStore;
     Guard(std::mutex& mutex, HistoryStore& store) : lock_(mutex), store_(&store) {}
+    Guard(std::unique_lock<std::mutex> lock, HistoryStore& store) : lock_(std::move(lock)), store_(&store) {}
     std::unique_lock<std::mutex> lock_;
     HistoryStore* store_;
   };
 
   explicit SharedHistoryStore(HistoryStore store) : cell_(std::make_shared<Cell>(std::move(store))) {}
 
-  // Waits for the store lock.
-  [[nodiscard]] Guard lock() const { return Guard(cell_->mutex, cell_->store); }
+  // Waits for the store lock. Checked builds report a caller that holds the
+  // host lock (lock_order.h).
+  [[nodiscard]] Guard lock() const {
+    lock_order::check_store_lock();
+    return Guard(cell_->mutex, cell_->store);
+  }
+  // One attempt, never waits.
+  [[nodiscard]] std::optional<Guard> try_lock() const {
+    lock_order::check_store_lock();
+    std::unique_lock<std::mutex> lock(cell_->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return std::nullopt;
+    return Guard(std::move(lock), cell_->store);
+  }
+  // Whether two handles share one store.
+  bool same_store(const SharedHistoryStore& other) const { return cell_ == other.cell_; }
 
  private:
   struct Cell {

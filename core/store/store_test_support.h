@@ -1,11 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +11,9 @@
 #include "core/records/favor_record.h"
 #include "core/store/history_store.h"
 #include "core/store/store_connection.h"
-#include "platform/drive_map.h"
+#include "core/storage_core/items/newer_layout_handle.h"
 #include "platform/fs.h"
+#include "platform/sim/temp_drive.h"
 
 namespace vantrell::testing {
 
@@ -25,34 +23,19 @@ inline constexpr std::string_view kDatabasePath = "C:\\Data\\userdata.db";
 // on C:\Data\userdata.db.
 class StoreTest : public ::testing::Test {
  protected:
-  StoreTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrell-store-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    platform::DriveMap drives;
-    drives.map_drive('C', root_);
-    drives.canonicalize();
-    fs_ = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
-  }
-  ~StoreTest() override {
-    fs_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  platform::FileSystem& fs() { return *fs_; }
+  platform::FileSystem& fs() { return drive_.fs(); }
   ManualClock& clock() { return clock_; }
   // The host path of a file under C:.
-  std::string host_path(std::string_view windows_path) { return *fs_->host_path(windows_path); }
+  std::string host_path(std::string_view windows_path) { return *fs().host_path(windows_path); }
 
   HistoryStore open() {
-    auto store = open_history_store(*fs_, clock_, kDatabasePath);
+    auto store = open_history_store(fs(), clock_, kDatabasePath);
     EXPECT_TRUE(store.has_value()) << (store ? "" : store.error().to_string());
     return std::move(*store);
   }
 
  private:
-  std::string root_;
-  std::unique_ptr<platform::FileSystem> fs_;
+  platform::sim::TempDrive drive_;
   ManualClock clock_{UtcDateTime{1'700'000'000, 0}};
 };
 

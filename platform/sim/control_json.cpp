@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "core/base/text.h"
+#include "core/json/json_reader.h"
+#include "core/json/json_writer.h"
 
 namespace vantrell::platform::sim {
 
@@ -17,17 +18,14 @@ ControlJson ControlJson::boolean(bool v) {
   return j;
 }
 
-ControlJson ControlJson::number(std::int64_t v) {
-  ControlJson j;
-  j.kind_ = Kind::Number;
-  j.text_ = std::to_string(v);
-  return j;
-}
+ControlJson ControlJson::number(std::int64_t v) { return number_literal(std::to_string(v)); }
 
-ControlJson ControlJson::number_u64(std::uint64_t v) {
+ControlJson ControlJson::number_u64(std::uint64_t v) { return number_literal(std::to_string(v)); }
+
+ControlJson ControlJson::number_literal(std::string text) {
   ControlJson j;
   j.kind_ = Kind::Number;
-  j.text_ = std::to_string(v);
+  j.text_ = std::move(text);
   return j;
 }
 
@@ -122,270 +120,120 @@ std::optional<bool> ControlJson::bool_at(std::string_view key) const {
 
 namespace {
 
-void dump_string(std::string& out, std::string_view s) {
-  static const char* kHex = "0123456789abcdef";
-  out.push_back('"');
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
+// Control replies name the place of a fault as a byte offset; the reader
+// names it by line and column.
+Error with_offset(std::string_view text, Error error) {
+  const std::size_t at = error.message.rfind(" at line ");
+  const std::size_t column_at = error.message.find(" column ", at == std::string::npos ? 0 : at);
+  if (at == std::string::npos || column_at == std::string::npos) return error;
+  const std::string& m = error.message;
+  std::size_t line = 0;
+  std::size_t column = 0;
+  const char* line_begin = m.data() + at + std::string_view(" at line ").size();
+  const char* column_begin = m.data() + column_at + std::string_view(" column ").size();
+  if (std::from_chars(line_begin, m.data() + column_at, line).ec != std::errc{} ||
+      std::from_chars(column_begin, m.data() + m.size(), column).ec != std::errc{}) {
+    return error;
+  }
+  std::size_t offset = 0;
+  for (std::size_t seen = 1; seen < line && offset < text.size(); ++offset) {
+    if (text[offset] == '\n') ++seen;
+  }
+  if (column > 0) offset += column - 1;
+  error.message = m.substr(0, at) + " at offset " + std::to_string(offset);
+  return error;
+}
+
+Result<ControlJson> read_value(json::Reader& reader, int depth) {
+  if (depth > kMaxDepth) return fail(reader.error_peek("nested too deeply"));
+  switch (reader.peek()) {
+    case '{': {
+      if (auto entered = reader.enter_object(); !entered) return fail(entered.error());
+      ControlJson object = ControlJson::object();
+      std::string scratch;
+      for (bool first = true;; first = false) {
+        auto key = reader.next_key(first, scratch);
+        if (!key) return fail(key.error());
+        if (!*key) return object;
+        std::string name(**key);
+        if (auto colon = reader.expect_colon(); !colon) return fail(colon.error());
+        auto value = read_value(reader, depth + 1);
+        if (!value) return value;
+        object.set(std::move(name), std::move(*value));
+      }
+    }
+    case '[': {
+      if (auto entered = reader.enter_array(); !entered) return fail(entered.error());
+      ControlJson array = ControlJson::array();
+      for (bool first = true;; first = false) {
+        auto more = reader.has_element(first);
+        if (!more) return fail(more.error());
+        if (!*more) break;
+        auto value = read_value(reader, depth + 1);
+        if (!value) return value;
+        array.push(std::move(*value));
+      }
+      if (auto ended = reader.end_array(); !ended) return fail(ended.error());
+      return array;
+    }
+    case '"': {
+      std::string text;
+      if (auto read = reader.read_string(text); !read) return fail(read.error());
+      return ControlJson::string(std::move(text));
+    }
+    case 't':
+    case 'f': {
+      auto value = reader.read_bool();
+      if (!value) return fail(value.error());
+      return ControlJson::boolean(*value);
+    }
+    case 'n':
+      if (auto read = reader.read_null(); !read) return fail(read.error());
+      return ControlJson::null();
+    default: {
+      auto literal = reader.read_number("a value");
+      if (!literal) return fail(literal.error());
+      return ControlJson::number_literal(std::string(*literal));
     }
   }
-  out.push_back('"');
 }
 
 }  // namespace
 
-struct ControlJsonParser {
-  std::string_view s;
-  std::size_t pos = 0;
-
-  Error error(std::string what) const { return Error::json(what + " at offset " + std::to_string(pos)); }
-
-  void skip_space() {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\n' || s[pos] == '\r')) ++pos;
-  }
-
-  bool literal(std::string_view word) {
-    if (s.substr(pos, word.size()) != word) return false;
-    pos += word.size();
-    return true;
-  }
-
-  std::optional<std::uint32_t> hex4() {
-    if (pos + 4 > s.size()) return std::nullopt;
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char c = s[pos + i];
-      v <<= 4;
-      if (c >= '0' && c <= '9') {
-        v |= static_cast<std::uint32_t>(c - '0');
-      } else if (c >= 'a' && c <= 'f') {
-        v |= static_cast<std::uint32_t>(c - 'a' + 10);
-      } else if (c >= 'A' && c <= 'F') {
-        v |= static_cast<std::uint32_t>(c - 'A' + 10);
-      } else {
-        return std::nullopt;
-      }
-    }
-    pos += 4;
-    return v;
-  }
-
-  Result<std::string> string() {
-    ++pos;  // the opening quote
-    std::string out;
-    while (pos < s.size()) {
-      const char c = s[pos++];
-      if (c == '"') {
-        if (!text::is_valid_utf8(out)) return fail(error("invalid UTF-8 in string"));
-        return out;
-      }
-      if (static_cast<unsigned char>(c) < 0x20) return fail(error("control character in string"));
-      if (c != '\\') {
-        out.push_back(c);
-        continue;
-      }
-      if (pos >= s.size()) break;
-      const char e = s[pos++];
-      switch (e) {
-        case '"':
-        case '\\':
-        case '/':
-          out.push_back(e);
-          break;
-        case 'b':
-          out.push_back('\b');
-          break;
-        case 'f':
-          out.push_back('\f');
-          break;
-        case 'n':
-          out.push_back('\n');
-          break;
-        case 'r':
-          out.push_back('\r');
-          break;
-        case 't':
-          out.push_back('\t');
-          break;
-        case 'u': {
-          auto u = hex4();
-          if (!u) return fail(error("bad \\u escape"));
-          char32_t cp = *u;
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (!literal("\\u")) return fail(error("unpaired surrogate"));
-            auto low = hex4();
-            if (!low || *low < 0xDC00 || *low > 0xDFFF) return fail(error("unpaired surrogate"));
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return fail(error("unpaired surrogate"));
-          }
-          text::append_utf8(out, cp);
-          break;
-        }
-        default:
-          return fail(error("bad escape"));
-      }
-    }
-    return fail(error("unterminated string"));
-  }
-
-  Result<ControlJson> number() {
-    const std::size_t start = pos;
-    if (pos < s.size() && s[pos] == '-') ++pos;
-    const std::size_t digits = pos;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
-    if (pos == digits) return fail(error("bad number"));
-    if (pos < s.size() && s[pos] == '.') {
-      ++pos;
-      while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
-    }
-    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
-      ++pos;
-      if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) ++pos;
-      while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
-    }
-    ControlJson j;
-    j.kind_ = ControlJson::Kind::Number;
-    j.text_ = std::string(s.substr(start, pos - start));
-    return j;
-  }
-
-  Result<ControlJson> value(int depth) {
-    if (depth > kMaxDepth) return fail(error("nested too deeply"));
-    skip_space();
-    if (pos >= s.size()) return fail(error("unexpected end"));
-    const char c = s[pos];
-    if (c == '{') {
-      ++pos;
-      ControlJson obj = ControlJson::object();
-      skip_space();
-      if (pos < s.size() && s[pos] == '}') {
-        ++pos;
-        return obj;
-      }
-      for (;;) {
-        skip_space();
-        if (pos >= s.size() || s[pos] != '"') return fail(error("expected a member name"));
-        auto key = string();
-        if (!key) return fail(key.error());
-        skip_space();
-        if (pos >= s.size() || s[pos] != ':') return fail(error("expected ':'"));
-        ++pos;
-        auto v = value(depth + 1);
-        if (!v) return v;
-        obj.set(std::move(*key), std::move(*v));
-        skip_space();
-        if (pos < s.size() && s[pos] == ',') {
-          ++pos;
-          continue;
-        }
-        if (pos < s.size() && s[pos] == '}') {
-          ++pos;
-          return obj;
-        }
-        return fail(error("expected ',' or '}'"));
-      }
-    }
-    if (c == '[') {
-      ++pos;
-      ControlJson arr = ControlJson::array();
-      skip_space();
-      if (pos < s.size() && s[pos] == ']') {
-        ++pos;
-        return arr;
-      }
-      for (;;) {
-        auto v = value(depth + 1);
-        if (!v) return v;
-        arr.push(std::move(*v));
-        skip_space();
-        if (pos < s.size() && s[pos] == ',') {
-          ++pos;
-          continue;
-        }
-        if (pos < s.size() && s[pos] == ']') {
-          ++pos;
-          return arr;
-        }
-        return fail(error("expected ',' or ']'"));
-      }
-    }
-    if (c == '"') {
-      auto str = string();
-      if (!str) return fail(str.error());
-      return ControlJson::string(std::move(*str));
-    }
-    if (literal("true")) return ControlJson::boolean(true);
-    if (literal("false")) return ControlJson::boolean(false);
-    if (literal("null")) return ControlJson::null();
-    return number();
-  }
-};
-
 Result<ControlJson> parse_control_json(std::string_view text) {
-  ControlJsonParser p{text};
-  auto v = p.value(0);
-  if (!v) return v;
-  p.skip_space();
-  if (p.pos != text.size()) return fail(p.error("trailing characters"));
-  return v;
+  json::Reader reader(text);
+  auto value = read_value(reader, 0);
+  if (!value) return fail(with_offset(text, std::move(value.error())));
+  if (auto finished = reader.finish(); !finished) return fail(with_offset(text, finished.error()));
+  return value;
+}
+
+void ControlJson::write(json::Writer& out) const {
+  switch (kind_) {
+    case Kind::Null: out.null(); return;
+    case Kind::Bool: out.boolean(bool_); return;
+    case Kind::Number: out.number_text(text_); return;
+    case Kind::String: out.string(text_); return;
+    case Kind::Array:
+      out.begin_array();
+      for (const ControlJson& item : items_) item.write(out);
+      out.end_array();
+      return;
+    case Kind::Object:
+      out.begin_object();
+      for (const auto& [key, member] : members_) {
+        out.key(key);
+        member.write(out);
+      }
+      out.end_object();
+      return;
+  }
 }
 
 std::string ControlJson::dump() const {
-  std::string out;
-  switch (kind_) {
-    case Kind::Null:
-      return "null";
-    case Kind::Bool:
-      return bool_ ? "true" : "false";
-    case Kind::Number:
-      return text_;
-    case Kind::String:
-      dump_string(out, text_);
-      return out;
-    case Kind::Array:
-      out.push_back('[');
-      for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (i > 0) out.push_back(',');
-        out += items_[i].dump();
-      }
-      out.push_back(']');
-      return out;
-    case Kind::Object:
-      out.push_back('{');
-      for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (i > 0) out.push_back(',');
-        dump_string(out, members_[i].first);
-        out.push_back(':');
-        out += members_[i].second.dump();
-      }
-      out.push_back('}');
-      return out;
-  }
-  return out;
+  json::Writer out;
+  write(out);
+  return out.take();
 }
 
 }  // namespace vantrell::platform::sim

@@ -9,8 +9,13 @@
 
 #include "core/base/error.h"
 
+namespace vantrell::json {
+class Writer;
+}  // namespace vantrell::json
+
 // The small JSON of the simulated desktop's control lines: one value per
-// line, object members in their order, numbers kept as written.
+// line, object members in their order, numbers kept as written. Read and
+// written through core/json.
 namespace vantrell::platform::sim {
 
 class ControlJson {
@@ -22,6 +27,8 @@ class ControlJson {
   static ControlJson boolean(bool v);
   static ControlJson number(std::int64_t v);
   static ControlJson number_u64(std::uint64_t v);
+  // A number from its literal text, as read.
+  static ControlJson number_literal(std::string text);
   static ControlJson string(std::string v);
   static ControlJson array();
   static ControlJson object();
@@ -52,7 +59,8 @@ class ControlJson {
   std::string dump() const;
 
  private:
-  friend struct ControlJsonParser;
+  void write(json::Writer& out) const;
+
   Kind kind_ = Kind::Null;
   bool bool_ = false;
   std::string text_;  // the number as written, or the string

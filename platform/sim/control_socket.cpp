@@ -53,7 +53,7 @@ struct ControlSocket::State {
   ControlCommands commands;
   std::thread thread;
   // Made now: when it is needed, descriptors and memory may be short.
-  spdlog::logger& log = log::target("vantrell_platform::sim_control");
+  log::Logger& log = log::target("vantrell_platform::sim_control");
   bool shortage_logged = false;
   std::chrono::steady_clock::time_point accept_paused_until{};
 

@@ -1,5 +1,6 @@
 #include "ui/framework/clipboard_text.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/base/text.h"
@@ -28,6 +29,29 @@ class OpenClipboard {
   bool open_;
 };
 
+// Clipboard text is UTF-16 little-endian.
+void copy_units_from_le(const std::byte* bytes, std::u16string& units) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!units.empty()) std::memcpy(units.data(), bytes, units.size() * 2);
+  } else {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      units[i] = static_cast<char16_t>(static_cast<unsigned>(bytes[2 * i]) |
+                                       static_cast<unsigned>(bytes[2 * i + 1]) << 8);
+    }
+  }
+}
+
+void copy_units_to_le(std::u16string_view units, std::byte* bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!units.empty()) std::memcpy(bytes, units.data(), units.size() * 2);
+  } else {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      bytes[2 * i] = static_cast<std::byte>(units[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<std::byte>(units[i] >> 8);
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> read_clipboard_text(p::Clipboard& clipboard, p::GlobalMemory& memory, std::uint64_t window) {
@@ -39,13 +63,11 @@ std::optional<std::string> read_clipboard_text(p::Clipboard& clipboard, p::Globa
   const std::size_t size = memory.global_size(handle);
   const std::byte* bytes = memory.global_lock(handle);
   if (bytes == nullptr) return std::nullopt;
-  std::u16string units;
-  units.reserve(size / 2);
-  for (std::size_t i = 0; i + 1 < size; i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<unsigned>(bytes[i]) | static_cast<unsigned>(bytes[i + 1]) << 8);
-    if (unit == 0) break;
-    units.push_back(unit);
-  }
+  // The block is copied whole and cut at its first NUL: a paste of many
+  // megabytes must not go unit by unit.
+  std::u16string units(size / 2, u'\0');
+  copy_units_from_le(bytes, units);
+  if (const std::size_t nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
   const bool odd_tail = size % 2 == 1 && units.size() == size / 2;
   memory.global_unlock(handle);
   std::string out = text::utf16_to_utf8(units);
@@ -67,10 +89,7 @@ Status write_clipboard_text(p::Clipboard& clipboard, p::GlobalMemory& memory, st
     memory.global_free(handle);
     return fail(Error::io("cannot lock clipboard memory"));
   }
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    bytes[2 * i] = static_cast<std::byte>(units[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<std::byte>(units[i] >> 8);
-  }
+  copy_units_to_le(units, bytes);
   bytes[size - 2] = std::byte{0};
   bytes[size - 1] = std::byte{0};
   memory.global_unlock(handle);

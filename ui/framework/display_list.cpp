@@ -7,7 +7,26 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/framework/pixel_commands.h"
+
 namespace vantrell::ui {
+
+DisplayList::DisplayList() = default;
+DisplayList::~DisplayList() = default;
+DisplayList::DisplayList(DisplayList&&) noexcept = default;
+DisplayList& DisplayList::operator=(DisplayList&&) noexcept = default;
+
+void DisplayList::clear() { commands_.clear(); }
+void DisplayList::push(QuadCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(ShadowCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(GlyphsCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(ImageCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(MaskCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(PushClipCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(PopClipCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(PushOpacityCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+void DisplayList::push(PopOpacityCmd cmd) { commands_.emplace_back(std::move(cmd)); }
+std::size_t DisplayList::size() const { return commands_.size(); }
 
 namespace {
 

@@ -5,10 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include <QGlyphRun>
-#include <QImage>
-#include <QRectF>
-
 #include "ui/framework/color.h"
 #include "ui/framework/geometry.h"
 #include "ui/framework/style.h"
@@ -33,25 +29,11 @@ struct ShadowCmd {
   BoxShadow shadow;
 };
 
-struct GlyphsCmd {
-  Point origin;  // added to the run's own glyph positions
-  QGlyphRun run;
-  Hsla color;
-};
-
-struct ImageCmd {
-  Bounds bounds;
-  QImage image;
-  QRectF source;  // part of the image drawn into `bounds`
-  Corners radii;
-};
-
-// A coverage mask (alpha channel used) filled with `color`.
-struct MaskCmd {
-  Bounds bounds;
-  QImage mask;
-  Hsla color;
-};
+// Commands that carry Qt glyphs and pixels, defined in pixel_commands.h so
+// that code which lays out and paints boxes parses no Qt.
+struct GlyphsCmd;
+struct ImageCmd;
+struct MaskCmd;
 
 struct PushClipCmd {
   Bounds bounds;
@@ -66,15 +48,27 @@ struct PopOpacityCmd {};
 using DisplayCmd =
     std::variant<QuadCmd, ShadowCmd, GlyphsCmd, ImageCmd, MaskCmd, PushClipCmd, PopClipCmd, PushOpacityCmd, PopOpacityCmd>;
 
+// Reading the commands of a list that holds glyphs or pixels takes
+// pixel_commands.h.
 class DisplayList {
  public:
-  void clear() { commands_.clear(); }
-  template <class Cmd>
-  void push(Cmd cmd) {
-    commands_.emplace_back(std::move(cmd));
-  }
+  DisplayList();
+  ~DisplayList();
+  DisplayList(DisplayList&&) noexcept;
+  DisplayList& operator=(DisplayList&&) noexcept;
+
+  void clear();
+  void push(QuadCmd cmd);
+  void push(ShadowCmd cmd);
+  void push(GlyphsCmd cmd);
+  void push(ImageCmd cmd);
+  void push(MaskCmd cmd);
+  void push(PushClipCmd cmd);
+  void push(PopClipCmd cmd);
+  void push(PushOpacityCmd cmd);
+  void push(PopOpacityCmd cmd);
   const std::vector<DisplayCmd>& commands() const { return commands_; }
-  std::size_t size() const { return commands_.size(); }
+  std::size_t size() const;
 
  private:
   std::vector<DisplayCmd> commands_;

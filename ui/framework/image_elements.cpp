@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ui/framework/elements.h"
+#include "ui/framework/pixel_commands.h"
 #include "ui/framework/window.h"
 
 namespace vantrell::ui {

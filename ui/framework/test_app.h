@@ -8,6 +8,7 @@
 #include "ui/framework/app.h"
 #include "ui/framework/headless_window_host.h"
 #include "ui/framework/input_event.h"
+#include "ui/framework/pixel_commands.h"  // tests read the glyphs and images a frame paints
 #include "ui/framework/window.h"
 
 // The headless test platform: offscreen Qt, a deterministic dispatcher and a

@@ -9,7 +9,7 @@
 #include <QTextLayout>
 
 #include "core/base/text.h"
-#include "ui/framework/display_list.h"
+#include "ui/framework/pixel_commands.h"
 
 namespace vantrell::ui {
 

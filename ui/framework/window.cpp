@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "ui/framework/elements.h"
+#include "ui/framework/pixel_commands.h"
 #include "ui/framework/image_cache.h"
 #include "ui/framework/text_system.h"
 

@@ -281,5 +281,16 @@ TEST_F(SearchInputTest, FiftyMegabytePasteShapesABoundedStretch) {
   EXPECT_EQ(events().back().text.size(), big.size());
 }
 
+TEST_F(SearchInputTest, FiftyMegabytePasteThroughTheClipboard) {
+  focus();
+  std::string big(50u * 1024 * 1024, 'y');
+  for (std::size_t i = 1000; i < big.size(); i += 4096) big.replace(i, 3, "\xE4\xB8\xAD");  // a CJK letter now and then
+  ASSERT_TRUE(cx.app().write_text_to_clipboard(big));
+  keys("ctrl-v");
+  EXPECT_EQ(in().text.size(), big.size());
+  EXPECT_EQ(in().text.compare(0, 1003, big, 0, 1003), 0);
+  EXPECT_LE(in().cached_line->shaped->text().size(), kSearchInputStretchBytes);
+}
+
 }  // namespace
 }  // namespace vantrell::ui

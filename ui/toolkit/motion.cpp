@@ -15,6 +15,8 @@ namespace {
 constexpr float kTargetEpsilon = 1.1920929e-7f;
 std::atomic<bool> g_animations_disabled{false};
 std::once_flag g_animations_once;
+// -1: no override; 0 or 1: the tests' answer.
+std::atomic<int> g_animations_override{-1};
 
 float bezier(float u, float p1, float p2) {
   const float v = 1 - u;
@@ -44,7 +46,15 @@ float cubic_bezier_ease(CubicBezier c, float t) {
   return bezier((lo + hi) / 2, c.y1, c.y2);
 }
 
-bool animations_disabled() { return g_animations_disabled.load(std::memory_order_relaxed); }
+bool animations_disabled() {
+  const int forced = g_animations_override.load(std::memory_order_relaxed);
+  if (forced >= 0) return forced == 1;
+  return g_animations_disabled.load(std::memory_order_relaxed);
+}
+
+void override_animations_disabled_for_tests(std::optional<bool> disabled) {
+  g_animations_override.store(disabled ? (*disabled ? 1 : 0) : -1, std::memory_order_relaxed);
+}
 
 void init_animations_disabled(platform::Monitors& monitors) {
   std::call_once(g_animations_once, [&] { g_animations_disabled.store(!monitors.client_area_animation()); });
@@ -62,6 +72,10 @@ float cubic_bezier_ease(const AnimatedValue& v, SteadyTime now) {
   if (elapsed >= v.duration) return v.to;
   const float t = std::min(seconds(elapsed) / seconds(v.duration), 1.0f);
   return v.from + (v.to - v.from) * cubic_bezier_ease(v.curve, t);
+}
+
+bool is_gliding(const AnimatedValue& v, SteadyTime now) {
+  return v.from != v.to && v.duration > Nanos::zero() && now < v.start + v.duration;
 }
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -39,6 +40,9 @@ float cubic_bezier_ease(CubicBezier curve, float t);
 // until then.
 bool animations_disabled();
 void init_animations_disabled(platform::Monitors& monitors);
+// Tests only: makes animations_disabled answer `disabled` whatever the
+// platform said, until called again with nullopt.
+void override_animations_disabled_for_tests(std::optional<bool> disabled);
 
 // A one-shot transition: `duration` (1 ms while animations are off) with
 // the curve as its easing.
@@ -79,6 +83,17 @@ template <class Map, class Key>
 float animated_value_for_key(Map& map, const Key& key, float target, Nanos duration, SteadyTime now) {
   auto [it, inserted] = map.try_emplace(key);
   return detail::animated_value_step(it->second, !inserted, target, duration, now);
+}
+
+// Whether a value still moves at `now` (views keep drawing frames while any
+// of theirs does).
+bool is_gliding(const AnimatedValue& value, SteadyTime now);
+template <class Map>
+bool any_gliding(const Map& map, SteadyTime now) {
+  for (const auto& entry : map) {
+    if (is_gliding(entry.second, now)) return true;
+  }
+  return false;
 }
 
 // Removes the entry ("preview-offset", 3) of the quick-paste overlay.

@@ -10,9 +10,8 @@
 #include "core/base/clock.h"
 #include "core/sqlite/sqlite_connection.h"
 #include "core/storage_core/items/newer_layout_handle.h"
-#include "platform/drive_map.h"
 #include "platform/fs.h"
-#include "platform/sim/temp_folder.h"
+#include "platform/sim/temp_drive.h"
 
 // Tests of the newer storage layout make their database themselves: the
 // program never creates these tables, and no ordinary opening accepts a file
@@ -64,32 +63,27 @@ inline constexpr std::string_view kItemLayoutDatabase = "C:\\Data\\userdata.db";
 class ItemLayoutTest : public ::testing::Test {
  protected:
   ItemLayoutTest() {
-    platform::DriveMap drives;
-    drives.map_drive('C', temp_.path());
-    drives.canonicalize();
-    fs_ = std::make_unique<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), "C:\\"});
-    EXPECT_TRUE(fs_->create_directory_all(std::string(kItemLayoutRoot)));
+    EXPECT_TRUE(fs().create_directory_all(std::string(kItemLayoutRoot)));
     handle_.selected_root = std::string(kItemLayoutRoot);
-    handle_.fs = fs_.get();
+    handle_.fs = &fs();
     handle_.clock = &clock_;
   }
 
   // A connection to a fresh database of the layout.
   SqlConnection open_layout_database() {
-    auto connection = SqlConnection::open(*fs_->host_path(kItemLayoutDatabase),
+    auto connection = SqlConnection::open(*fs().host_path(kItemLayoutDatabase),
                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     EXPECT_TRUE(connection.has_value());
     EXPECT_TRUE(connection->execute_batch(kItemLayoutSchemaSql).has_value());
     return std::move(*connection);
   }
 
-  platform::FileSystem& fs() { return *fs_; }
+  platform::FileSystem& fs() { return drive_.fs(); }
   ManualClock& clock() { return clock_; }
   NewerLayoutHandle& handle() { return handle_; }
 
  private:
-  platform::sim::TempFolder temp_;
-  std::unique_ptr<platform::FileSystem> fs_;
+  platform::sim::TempDrive drive_;
   ManualClock clock_{UtcDateTime{1'700'000'000, 0}};
   NewerLayoutHandle handle_;
 };

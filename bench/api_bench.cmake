@@ -1,0 +1,1 @@
+vantrell_bench(api_bench vantrell_http)

@@ -1,0 +1,1 @@
+vantrell_bench(host_bench vantrell_host vantrell_platform_sim)

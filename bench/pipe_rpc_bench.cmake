@@ -1,0 +1,1 @@
+vantrell_bench(pipe_rpc_bench vantrell_pipe_rpc vantrell_platform_sim)
