@@ -23,7 +23,7 @@ std::optional<NativeHostEvent> decode_hub_text(std::string_view text) {
   return NativeHostEvent{*name->as_string(), data ? *data : json::Value()};
 }
 
-bool forward_one_hub_message(http::HostEventSubscription& hub, const UiEventSender& ui, Nanos wait) {
+bool forward_one_hub_message(http::HostEventSubscription& hub, UiEventSender& ui, Nanos wait) {
   auto received = hub.recv_timeout(wait);
   if (received) {
     if (auto event = decode_hub_text(*received)) (void)ui.send(std::move(*event));

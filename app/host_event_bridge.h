@@ -35,7 +35,7 @@ std::optional<NativeHostEvent> decode_hub_text(std::string_view text);
 
 // One receive of the bridge: a text, a lag (as "nativeRefreshRequired"
 // {"lagged": N}) or nothing yet; false once the hub is closed.
-bool forward_one_hub_message(http::HostEventSubscription& hub, const UiEventSender& ui, Nanos wait);
+bool forward_one_hub_message(http::HostEventSubscription& hub, UiEventSender& ui, Nanos wait);
 
 // The bridge loop: runs until the hub closes or `stop` is set.
 void forward_host_events(http::HostEventSubscription hub, UiEventSender ui, std::shared_ptr<std::atomic<bool>> stop);

@@ -51,15 +51,18 @@ TEST(HostEventBridge, ALaggingBridgeAsksForARefreshThenForwardsWhatIsKept) {
     data.push_back("n", static_cast<std::uint64_t>(i));
     http::send_api_event(hub, {"event", "e", std::move(data)});
   }
-  for (int i = 0; i < 257; ++i) ASSERT_TRUE(forward_one_hub_message(subscription, ui, 0ns));
-  auto first = views.try_recv();
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->name, "nativeRefreshRequired");
-  EXPECT_EQ(json::json_to_vec(first->data), R"({"lagged":44})");
-  for (int i = 44; i < 300; ++i) {
+  // The view reads as the bridge forwards.
+  std::vector<NativeHostEvent> seen;
+  for (int i = 0; i < 257; ++i) {
+    ASSERT_TRUE(forward_one_hub_message(subscription, ui, 0ns));
     auto event = views.try_recv();
     ASSERT_TRUE(event);
-    EXPECT_EQ(json::json_to_vec(event->data), "{\"n\":" + std::to_string(i) + "}");
+    seen.push_back(std::move(*event));
+  }
+  EXPECT_EQ(seen[0].name, "nativeRefreshRequired");
+  EXPECT_EQ(json::json_to_vec(seen[0].data), R"({"lagged":44})");
+  for (int i = 44; i < 300; ++i) {
+    EXPECT_EQ(json::json_to_vec(seen[static_cast<std::size_t>(i - 43)].data), "{\"n\":" + std::to_string(i) + "}");
   }
   EXPECT_FALSE(views.try_recv());
 }

@@ -59,6 +59,8 @@ class NativeHostRecord final : public NativeHost {
       log::target(kServiceTarget).warn("Native runtime work still running after shutdown was abandoned");
     }
     api_server.reset();
+    // The file sink keeps a buffer and is never destroyed.
+    log::flush();
   }
 };
 
@@ -174,7 +176,7 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     forward_host_events(std::move(subscription), std::move(ui), std::move(stop));
   });
   http::ApiState state{make_host_api(clone_host_handle(record->host)), hub};
-  record->api_server = http::serve_loopback_http(runtime, state, std::move(*listener), [ui = ui_sender](std::string error) {
+  record->api_server = http::serve_loopback_http(runtime, state, std::move(*listener), [ui = ui_sender](std::string error) mutable {
     json::Object data;
     data.push_back("service", "http");
     data.push_back("error", std::move(error));

@@ -198,11 +198,13 @@ TEST_F(ProgramTest, ATestInstanceServesTheLocalApiUntilSigterm) {
   const std::string health = http_get(static_cast<std::uint16_t>(port), "/api/health");
   EXPECT_TRUE(health.starts_with("HTTP/1.1 200")) << health;
   EXPECT_NE(health.find("\"ok\":true"), std::string::npos) << health;
-  // The host log went to the data root's logs folder as well.
-  EXPECT_NE(read_file(temp / "api-root/logs/vantrell-lisker.log").find("loopback listening on 127.0.0.1:"),
-            std::string::npos);
   ASSERT_EQ(::kill(instance, SIGTERM), 0);
   EXPECT_EQ(wait_exit(instance), 0) << err("api");
+  // The host log went to the data root's logs folder as well, all of it by
+  // the exit.
+  const std::string host_log = read_file(temp / "api-root/logs/vantrell-lisker.log");
+  EXPECT_NE(host_log.find("DRAV native host service starting without WebView"), std::string::npos) << host_log;
+  EXPECT_NE(host_log.find("loopback listening on 127.0.0.1:"), std::string::npos) << host_log;
   // Once on standard error.
   const std::string errors = err("api");
   EXPECT_EQ(errors.find("loopback listening"), errors.rfind("loopback listening"));
