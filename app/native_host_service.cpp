@@ -140,8 +140,13 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   if (auto created = ensure_data_folders(fs, paths); !created) return std::unexpected(data_root_error_text(created.error()));
   auto logs = fs.host_path(paths.logs);
   const auto no_color = environment.get("NO_COLOR");
-  init_native_host_log({logs ? *logs : paths.logs, environment.get(kLogFilterVariable),
-                        no_color.has_value() && !no_color->empty()});
+  const NativeHostLogInputs log_inputs{logs ? *logs : paths.logs, environment.get(kLogFilterVariable),
+                                      no_color.has_value() && !no_color->empty()};
+  if (io.init_log) {
+    io.init_log(log_inputs);
+  } else {
+    init_native_host_log(log_inputs);
+  }
 
   record->runtime = std::make_unique<Runtime>(
       RuntimeOptions{kNativeRuntimeWorkers, RuntimeOptions{}.blocking_threads, std::string(kNativeRuntimeThreadName)});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/host_event_bridge.h"
+#include "app/native_host_log.h"
 #include "app/shell_services.h"
 #include "core/base/clock.h"
 #include "core/host/host_registrations.h"
@@ -29,6 +30,8 @@ struct NativeHostIo {
   std::vector<std::string> arguments;
   // What the host is built with; the native host service adds nothing yet.
   std::function<HostRegistrations()> registrations;
+  // Installs the host log; init_native_host_log when empty.
+  std::function<void(const NativeHostLogInputs&)> init_log;
 };
 
 // The running service, as the UI sees it.
