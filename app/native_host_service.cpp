@@ -4,6 +4,7 @@
 
 #include "app/host_api.h"
 #include "app/instance_guard.h"
+#include "app/maintenance_loop.h"
 #include "app/native_host_checks.h"
 #include "app/native_host_log.h"
 #include "app/runtime_stop.h"
@@ -53,6 +54,7 @@ class NativeHostRecord final : public NativeHost {
     // The service tasks: the loops see their flag, the API closes its
     // connections.
     stop_tasks->store(true);
+    if (host.cells) host.cells->maintenance_notifier.notify();
     if (api_server) api_server->stop();
     if (host.shared && host.shared->services.save_final_window_state) host.shared->services.save_final_window_state();
     if (!stop_runtime_within(std::move(runtime), *clock, kRuntimeStopLimit)) {
@@ -191,6 +193,10 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
                          activations = std::move(record->instance_guard.activations),
                          stop = record->stop_tasks]() mutable {
     run_host_event_pump(std::move(state), std::move(ready), std::move(activations), PumpActions{}, std::move(stop));
+  });
+  // The host's due jobs are bound here as its subsystems provide them.
+  runtime.post_blocking([cells = record->host.cells, clock = &clock, stop = record->stop_tasks]() mutable {
+    run_host_maintenance_loop(cells->maintenance_notifier, *clock, MaintenanceWork{}, std::move(stop));
   });
   return record;
 }
