@@ -2,7 +2,7 @@
 
 #include "core/host/open_host.h"
 #include "core/input/hooks.h"
-#include "core/input/hotkey_action.h"
+#include "core/host/host_helpers.h"
 #include "core/input/hotkey_settings.h"
 #include "core/input/input_state.h"
 
