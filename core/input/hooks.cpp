@@ -188,6 +188,8 @@ HookCallbackScope::HookCallbackScope() { ++t_hook_depth; }
 HookCallbackScope::~HookCallbackScope() { --t_hook_depth; }
 int hook_callback_depth() { return t_hook_depth; }
 
+std::uint64_t missed_input_count() { return hook_context().missed_count.load(); }
+
 void note_host_busy(const HostShared& shared, InputShared& input, std::atomic<std::uint64_t>& counter) {
   counter.fetch_add(1);
   const auto holder = shared.lock.holder();

@@ -26,8 +26,13 @@ struct HotkeyListenerSlot {
   std::optional<HotkeyListener> listener;
 };
 
+// Hook events that found the hook slot busy, for the whole process.
+std::uint64_t missed_input_count();
+
 // Counters of hook events passed through unseen because the host was busy.
 struct InputHookStats {
+  InputHookStats() : missed_input_base(missed_input_count()) {}
+
   std::atomic<std::uint64_t> keyboard_busy{0};
   std::atomic<std::uint64_t> mouse_busy{0};
   std::atomic<std::uint64_t> foreground_busy{0};
@@ -40,6 +45,14 @@ struct InputHookStats {
   // it taken, and the holder's site.
   std::atomic<std::uint64_t> longest_busy_wait_us{0};
   std::atomic<std::source_location> longest_busy_site{};
+
+  // Report bookkeeping: the process-wide missed-input count when the record
+  // was made, a guard that is only ever tried, the tracked values at the
+  // last report and its time.
+  const std::uint64_t missed_input_base;
+  std::atomic<bool> report_guard{false};
+  std::array<std::uint64_t, 9> snapshot{};
+  std::optional<SteadyTime> last_report;
 };
 
 // Shared by every clone of the host handle through the input state part.
