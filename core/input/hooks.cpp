@@ -343,6 +343,7 @@ bool resync_input_state(InputShared& shared, HostState& host_state, platform::In
   state->quick_paste_esc_latch = false;
   state->right_cancel_latch = false;
   state->caps_layer_latch = false;
+  state->type_trigger = {};
   ++state->input_activity;
 
   QuickPasteKeyTracker& tracker = state->quick_paste_keys;

@@ -14,6 +14,7 @@
 #include "core/input/global_hotkey.h"
 #include "core/input/hotkey_status.h"
 #include "core/input/quick_paste_key_tracker.h"
+#include "core/input/type_trigger.h"
 
 // The input part of the host state, kept under the host lock, and the shared
 // pieces beside it that are reached without the host lock: the hotkey
@@ -93,6 +94,7 @@ struct InputState {
   bool right_cancel_latch = false;
   bool caps_layer_latch = false;
   std::uint64_t input_activity = 0;
+  TypeTriggerDetector type_trigger;
 };
 
 }  // namespace vantrell
