@@ -234,8 +234,11 @@ TEST_F(InputHostTest, KeyboardHookThatCannotBeInstalledIsLogged) {
   session().fail_next(platform::sim::SimOp::SetWindowsHook, 5);
   Host host = open(registrations());
   ASSERT_TRUE(wait_logged("Could not install the low-level keyboard hook", 1));
+  for (int i = 0; i < 500 && session().hook_count(platform::kWhMouseLl) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(session().hook_count(platform::kWhMouseLl), 1u);  // the thread goes on without it
   EXPECT_EQ(session().hook_count(platform::kWhKeyboardLl), 0u);
-  EXPECT_EQ(session().hook_count(platform::kWhMouseLl), 1u);
 }
 
 }  // namespace
