@@ -329,7 +329,8 @@ bool apply_pending_input_resync(const Host& host) {
   auto locked = lock_host_state(*host.shared);
   if (auto* state = locked->parts.find<InputState>()) input = state->shared;
   if (!input) return true;
-  if (context.input == input && context.missed_input.exchange(false)) input->resync_requested.store(true);
+  // The missed-input flag belongs to the process's one hooked host.
+  if (context.missed_input.exchange(false)) input->resync_requested.store(true);
   if (!input->resync_requested.load()) return true;
   return resync_input_state(*input, *locked, *host.shared->desktop->input, is_headless_mode(host));
 }
