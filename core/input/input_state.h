@@ -12,6 +12,7 @@
 
 #include "core/host/host.h"
 #include "core/input/global_hotkey.h"
+#include "core/input/host_hit_test.h"
 #include "core/input/hotkey_status.h"
 #include "core/input/quick_paste_key_tracker.h"
 #include "core/input/type_trigger.h"
@@ -95,6 +96,8 @@ struct InputState {
   bool caps_layer_latch = false;
   std::uint64_t input_activity = 0;
   TypeTriggerDetector type_trigger;
+  // Verdicts on windows taken outside the hooks, for the hooks.
+  std::vector<HitCacheEntry> hit_cache;
 };
 
 }  // namespace vantrell
