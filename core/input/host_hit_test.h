@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/base/clock.h"
@@ -41,6 +42,29 @@ struct HitCacheQuery {
 // the same window, process, thread and epoch.
 HitVerdict cached_window_hit(const std::vector<HitCacheEntry>& cache, const HitCacheQuery& query,
                              platform::Hwnd surface, platform::Hwnd window);
+
+// A window's title and the file stem of its process image ("Tovrask");
+// empty parts when they cannot be read.
+struct WindowIdentity {
+  std::string title;
+  std::string process_stem;
+};
+WindowIdentity window_identity(platform::WindowSystem& windows, platform::Processes& processes,
+                               platform::Hwnd window);
+
+// A window of the own process, or one of the automation host's floating
+// windows (or any of its windows that never takes activation).
+bool is_own_or_automation_float(platform::WindowSystem& windows, platform::Processes& processes,
+                                platform::Hwnd window, std::uint32_t own_pid);
+
+// 0 when unknown.
+std::uint32_t parent_process_id(platform::Processes& processes, std::uint32_t pid);
+
+// The full test, outside the hooks only (it may walk the process table):
+// roots, parent chains, owners, the own process and the web-content child
+// processes the host's windows start.
+bool is_owned_window_hit(platform::WindowSystem& windows, platform::Processes& processes, platform::Hwnd own,
+                         platform::Hwnd hit);
 
 // Replaces the cache with the first two entries, stamped `time` and `epoch`.
 void store_hit_cache(std::vector<HitCacheEntry>& cache, SteadyTime time, std::span<const HitCacheEntry> entries,

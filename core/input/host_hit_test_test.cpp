@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/temp_folder.h"
 #include "platform/window_system.h"
@@ -68,6 +69,46 @@ TEST_F(HitTest, CacheExpiresAndFollowsTheEpoch) {
   EXPECT_EQ(cached_window_hit(cache, query, surface, 999999), HitVerdict::Unknown);
   query.headless = true;
   EXPECT_EQ(cached_window_hit(cache, query, surface, 999999), HitVerdict::NotOurs);
+}
+
+}  // namespace
+}  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST_F(HitTest, FullTestCountsWebContentChildrenAndAutomationFloats) {
+  const std::uint32_t own = session().own_pid();
+  platform::CreateWindowSpec spec;
+  spec.class_name = "Own";
+  ASSERT_TRUE(windows().register_class({"Own", 0, nullptr}));
+  const platform::Hwnd surface = windows().create_window(spec);
+
+  const auto process = [&](std::string image, std::uint32_t parent) {
+    platform::sim::SimProcessSpec spec;
+    spec.image_path = image;
+    spec.parent_pid = parent;
+    const std::uint32_t pid = sim_.processes->add_process(spec);
+    session().add_program(pid, image);
+    return pid;
+  };
+  const std::string webview = "C:\\Program Files\\WebView\\msedgewebview2.exe";
+  const std::uint32_t broker = process(webview, own);
+  const std::uint32_t renderer = process(webview, broker);
+  const platform::Hwnd content = program_window(renderer);
+  EXPECT_TRUE(is_owned_window_hit(windows(), *sim_.desktop.processes, surface, content));
+
+  const std::uint32_t stranger = process(webview, 0);
+  EXPECT_FALSE(is_owned_window_hit(windows(), *sim_.desktop.processes, surface, program_window(stranger)));
+
+  const std::uint32_t tovrask = process("C:\\Tools\\Tovrask.exe", 0);
+  const std::uint32_t editor = process("C:\\Tools\\editor.exe", 0);
+  const platform::Hwnd float_menu = program_window(tovrask);
+  const platform::Hwnd lookalike = program_window(editor);
+  for (platform::Hwnd w : {float_menu, lookalike}) ASSERT_TRUE(windows().set_window_text(w, "SupperMenuWindow"));
+  EXPECT_TRUE(is_owned_window_hit(windows(), *sim_.desktop.processes, surface, float_menu));
+  EXPECT_FALSE(is_owned_window_hit(windows(), *sim_.desktop.processes, surface, lookalike));
+  EXPECT_EQ(window_identity(windows(), *sim_.desktop.processes, float_menu).process_stem, "Tovrask");
 }
 
 }  // namespace
