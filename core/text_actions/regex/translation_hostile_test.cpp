@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "core/text_actions/regex/pattern_mask.h"
 #include "core/text_actions/regex/pattern_translation.h"
 
 namespace vantrell::text_actions {
@@ -25,6 +26,10 @@ TEST(TranslationHostileTest, DeepAndUnterminatedPatterns) {
       EXPECT_EQ(result.error(), "正则字符类无效，已停止替换。");
     }
   }
+  const auto masked = mask_pattern(deep, "VantrellRef", 0, std::nullopt);
+  ASSERT_TRUE(masked.has_value());
+  EXPECT_EQ(masked->groups.size(), 100'000u);
+
   const auto huge_count = translate_pattern("a{4294967296}", 0);
   ASSERT_TRUE(huge_count.has_value());
   EXPECT_EQ(*huge_count, "a{4294967296}");
@@ -54,6 +59,14 @@ TEST(TranslationHostileTest, RandomPatternsGiveTextOrMessage) {
       ++texts;
     } else {
       EXPECT_TRUE(result.error().ends_with("已停止替换。")) << pattern << ": " << result.error();
+    }
+    // Both masking passes take any text; their failures are messages too.
+    MaskGroupTable table;
+    table.first_open = {{1, 0}, {2, 3}};
+    table.bound = 3;
+    for (const auto& groups : {std::optional<MaskGroupTable>(), std::optional<MaskGroupTable>(table)}) {
+      const auto masked = mask_pattern(pattern, "VantrellRef", options, groups);
+      if (!masked.has_value()) EXPECT_FALSE(masked.error().empty()) << pattern;
     }
   }
   EXPECT_GT(texts, 100);
