@@ -66,7 +66,9 @@ TEST(TranslationHostileTest, RandomPatternsGiveTextOrMessage) {
     table.bound = 3;
     for (const auto& groups : {std::optional<MaskGroupTable>(), std::optional<MaskGroupTable>(table)}) {
       const auto masked = mask_pattern(pattern, "VantrellRef", options, groups);
-      if (!masked.has_value()) EXPECT_FALSE(masked.error().empty()) << pattern;
+      if (!masked.has_value()) {
+        EXPECT_FALSE(masked.error().empty()) << pattern;
+      }
     }
   }
   EXPECT_GT(texts, 100);
