@@ -108,6 +108,17 @@ TEST(RegexReplaceTest, TemplateReferences) {
   EXPECT_EQ(*whole, (std::vector<TemplatePiece>{{TemplatePiece::Kind::Group, {}, 0}}));
 }
 
+TEST(RegexReplaceTest, TemplateFollowsTheDialectNumbering) {
+  // (?<n>a)(b): the engine's group 1 is n, but the dialect numbers (b) 1 and n 2.
+  const CaptureNames names{std::nullopt, "n", std::nullopt};
+  const TemplateGroups groups = template_groups(names, *number_groups(names));
+  const auto pieces = parse_replacement_template("$1$2${n}$+", groups, false);
+  ASSERT_TRUE(pieces.has_value());
+  ManualClock clock;
+  const Pattern pattern = rule_pattern("(?<n>a)(b)");
+  EXPECT_EQ(replace_matches("ab", *pieces, false, pattern_match_finder(pattern), clock), "baaa");  // $+ is group 2, n
+}
+
 TEST(RegexReplaceTest, StopsTheWholeReplacementAfterItsTimeBudget) {
   // Every search stays within its own limits, but together they run long.
   const Pattern pattern = Pattern::fixed("a");

@@ -19,6 +19,17 @@ std::optional<std::size_t> TemplateGroups::slot_of_name(std::string_view name) c
   return std::nullopt;
 }
 
+TemplateGroups template_groups(const CaptureNames& names, const GroupNumbering& numbering) {
+  TemplateGroups out;
+  for (const auto& [number, slot] : numbering.numbers) {
+    if (number > 0) out.numbers.emplace_back(static_cast<std::int32_t>(number), slot);
+  }
+  for (std::size_t i = 1; i < names.size() && i < numbering.slots.size(); ++i) {
+    if (names[i]) out.names.emplace_back(*names[i], numbering.slots[i]);
+  }
+  return out;
+}
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

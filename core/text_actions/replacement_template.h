@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_actions/regex/group_numbering.h"
 #include "core/text_actions/regex/regex_options.h"
 
 // The replacement text of a regular-expression rule, parsed once per run
@@ -24,6 +25,9 @@ struct TemplateGroups {
   std::optional<std::size_t> slot_of_number(std::int32_t number) const;
   std::optional<std::size_t> slot_of_name(std::string_view name) const;
 };
+
+// The template's view of a compiled pattern's capture names and numbering.
+TemplateGroups template_groups(const CaptureNames& names, const GroupNumbering& numbering);
 
 struct TemplatePiece {
   enum class Kind { Literal, Group, Before, After, Whole };
