@@ -10,9 +10,9 @@
 namespace vantrell::text_actions {
 
 struct InlineOptionGroup {
-  std::size_t end = 0;         // just after the closing ")" or ":"
+  std::size_t end = 0;             // just after the closing ")" or ":"
   bool ignore_whitespace = false;  // the x mode after the group head
-  bool scoped = false;         // ended with ":", so its options end with the group
+  bool scoped = false;             // ended with ":", so its options end with the group
 };
 
 // Nothing when the text at `open` (a "(") is not an option group. A group
