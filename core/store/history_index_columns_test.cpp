@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "core/store/history_changes.h"
@@ -11,6 +12,15 @@
 #include "core/store/usage_store.h"
 
 namespace vantrell {
+
+// Readable failures: one line per entry.
+void PrintTo(const HistoryIndexEntry& entry, std::ostream* out) {
+  *out << entry.id << " kind=" << static_cast<int>(entry.kind) << " pinned=" << entry.pinned << " source="
+       << entry.source_process << " created=" << entry.create_time_ms
+       << " last=" << (entry.last_access_ms ? std::to_string(*entry.last_access_ms) : "none")
+       << " uses=" << entry.usage_count;
+}
+
 namespace {
 
 using testing::text_record;

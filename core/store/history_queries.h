@@ -23,14 +23,15 @@
 namespace vantrell {
 
 // One row of the history index.
+// (The small fields sit together: the whole index is copied per answer.)
 struct HistoryIndexEntry {
   std::string id;
-  ClipKind kind = ClipKind::TextClipItem;
-  bool pinned = false;
   std::string source_process;
   std::int64_t create_time_ms = 0;
   std::optional<std::int64_t> last_access_ms;
   std::int32_t usage_count = 0;
+  ClipKind kind = ClipKind::TextClipItem;
+  bool pinned = false;
   friend bool operator==(const HistoryIndexEntry&, const HistoryIndexEntry&) = default;
 };
 
