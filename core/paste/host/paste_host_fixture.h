@@ -13,8 +13,10 @@
 
 #include "core/clipboard_formats/test_paste_desktop.h"
 #include "core/host/host.h"
+#include "core/host_events/host_event_sink.h"
 #include "core/paste/host/paste_executors.h"
 #include "core/paste/host/paste_session_state.h"
+#include "core/paste/host/surface_command_queue.h"
 #include "core/store/store_connection.h"
 #include "platform/system_facts.h"
 
@@ -28,7 +30,9 @@ class PasteHost {
     auto store = open_history_store(desktop_.fs(), desktop_.clock(), "C:\\data\\userdata.db");
     HostState state(SharedHistoryStore(std::move(*store)));
     state.paths.root = "C:\\data";
+    state.sink = new_host_event_sink(desktop_.clock());
     state.parts.put(std::make_shared<SequentialPasteState>());
+    state.parts.put(std::make_shared<SurfaceCommandState>());
     auto shared = std::make_shared<HostShared>(std::make_shared<const platform::Desktop>(desktop_.desktop()),
                                                desktop_.clock(), HostServices{}, std::move(state),
                                                std::make_shared<HostRuntime>());

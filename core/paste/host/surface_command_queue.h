@@ -14,6 +14,7 @@
 #include "core/host/host_helpers.h"
 #include "core/paste/paste_target.h"
 #include "core/paste/host/surface_command.h"
+#include "core/paste/host/toast_state.h"
 #include "platform/desktop_types.h"
 
 // The queue through which the core drives the UI's windows. Host code sets a
@@ -101,6 +102,9 @@ struct SurfaceCommandState {
   PopupSessionState popup;
   platform::Hwnd popup_window = 0;
   CopyToastState copy_toast;
+  ToastState toast;
+  // The surface that has become the active one ("copy-toast", ...).
+  std::string current_surface;
   SurfaceKeyboardServices keyboard;
 
   // Foreground tracking.
