@@ -107,6 +107,14 @@ struct SurfaceCommandState {
   std::string current_surface;
   SurfaceKeyboardServices keyboard;
 
+  // The clipboard window's Escape bookkeeping and what its view reports.
+  bool clipboard_window_ready = false;
+  std::string escape_token;  // 32 lower-case hexadecimal digits
+  std::pair<std::uint64_t, std::uint64_t> escape_input_token{0, 0};
+  bool view_dialog_open = false;
+  bool view_overlay_open = false;
+  bool is_clipboard_editing = false;
+
   // Foreground tracking.
   std::optional<PasteTarget> remembered_paste_target;
   std::optional<PasteTarget> foreground_target;
