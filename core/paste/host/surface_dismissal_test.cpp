@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/paste/host/paste_host_fixture.h"
+#include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/surface_command_queue.h"
 
 namespace vantrell {
@@ -105,6 +106,13 @@ TEST(SurfaceDismissal, UnhandledEscape) {
     EXPECT_EQ(*reply.find("escapeToken")->as_string(), kToken) << c.what;
     EXPECT_EQ(shown_in_reply, !c.hides) << c.what;
   }
+}
+
+TEST(SurfaceDismissal, RegistrationAddsThePartsAndTheHideRequest) {
+  HostRegistrations registrations;
+  register_paste_host(registrations);
+  EXPECT_EQ(registrations.state_parts.size(), 2u);
+  EXPECT_TRUE(registrations.services.request_handlers.contains("clip.window.hide"));
 }
 
 }  // namespace
