@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/host/host_events.h"
+#include "core/requests/dispatch_host_request.h"
 #include "core/records/host_reply.h"
 
 namespace vantrell::app {
@@ -24,17 +25,7 @@ class HostApi final : public http::ApiHost {
  public:
   explicit HostApi(Host host) : host_(std::move(host)) {}
 
-  HostReply dispatch_host_request(std::string_view body) override {
-    auto request = host_request_or_bad_reply(body);
-    if (!request) return std::move(request.error());
-    const auto& handlers = host_.shared->services.request_handlers;
-    const auto found = handlers.find(request->method);
-    if (found == handlers.end()) return host_failure_reply(request->id, "Unknown method: " + request->method);
-    const json::Value params = request->params ? *request->params : json::Value(json::Object{});
-    auto result = found->second(host_, params);
-    if (!result) return host_failure_reply(request->id, result.error().message);
-    return host_success_reply(request->id, std::move(*result));
-  }
+  HostReply dispatch_host_request(std::string_view body) override { return vantrell::dispatch_host_request(host_, body); }
 
   Result<json::Value> run_verb(std::string_view line, const std::optional<json::Value>&) override {
     const auto& run = host_.shared->services.run_verb;

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include "app/host_assembly.h"
 #include "app/native_host_service.h"
 #include "app/process_main.h"
 #include "app/runtime_stop.h"
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
   auto host_desktop = std::make_shared<const vantrell::platform::Desktop>(sim.desktop);
   io.services.open_native_host = [&](const vantrell::app::NativeHostOptions& options)
       -> std::expected<std::shared_ptr<vantrell::app::NativeHostService>, std::string> {
-    vantrell::app::NativeHostIo host_io{host_desktop, &vantrell::system_clock(), arguments, {}, {}};
+    vantrell::app::NativeHostIo host_io{host_desktop, &vantrell::system_clock(), arguments,
+                                        vantrell::app::assemble_host_registrations, {}};
     auto started = vantrell::app::start_native_host(host_io, options);
     if (!started) return std::unexpected(started.error());
     return std::shared_ptr<vantrell::app::NativeHostService>(std::move(*started));

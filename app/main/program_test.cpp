@@ -212,11 +212,13 @@ TEST_F(ProgramTest, ATestInstanceServesTheLocalApiUntilSigterm) {
 
 TEST_F(ProgramTest, ExitTimerWritesTheReportAndQuits) {
   const std::string report = temp / "evidence/report.json";
-  EXPECT_EQ(run({"--test-instance", "--data-root", temp / "root", "--exit-after-ms", "250", "--report", report},
+  EXPECT_EQ(run({"--test-instance", "--data-root", temp / "root", "--api-port",
+                 "0", "--exit-after-ms", "250", "--report", report},
                 "timer"),
             0);
   const std::string text = read_file(report);
-  EXPECT_TRUE(text.starts_with("{\n  \"error\": \"The root view is not the history view.\",\n  \"elapsedMs\": "))
+  EXPECT_TRUE(text.starts_with("{\n  \"error\": \"The root view is not the "
+                               "history view.\",\n  \"elapsedMs\": "))
       << text;
 }
 
