@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 
+#include "core/store/document_store_fixture.h"
 #include "core/store/history_changes.h"
 #include "core/store/history_records.h"
 #include "core/store/store_test_support.h"
@@ -183,6 +184,35 @@ TEST_F(HistoryIndexColumnsTest, UnreadableUsageFailsLikeTheTablesAndRecovers) {
   ASSERT_TRUE(execute_in_writer_scope(store, "UPDATE usage_info SET usage_count = 3 WHERE id = 'clip_item_a'").has_value());
   expect_same_as_tables("mended");
   EXPECT_TRUE(query_history_index(store, {}).has_value());
+}
+
+// On the earlier edition's file the set follows the store's own writes
+// through the projection and reads again after that edition's commits.
+class HistoryIndexColumnsDocumentTest : public testing::EarlierEditionTest {};
+
+TEST_F(HistoryIndexColumnsDocumentTest, FollowsOwnWritesAndTheEarlierEditionsCommits) {
+  make_earlier_edition_file();
+  add_document("clip_item", "a", testing::history_document("a", "alpha", "2024-03-10T08:00:00Z"));
+  add_document("clip_item", "b", testing::history_document("b", "beta", "2024-03-11T08:00:00Z", true));
+  HistoryStore store = open_built();
+  const auto expect_same = [&](const std::string& step) {
+    auto tables = query_history_index_from_tables(store, {});
+    auto columns = query_history_index(store, {});
+    ASSERT_TRUE(tables.has_value()) << step << ": " << tables.error().to_string();
+    ASSERT_TRUE(columns.has_value()) << step << ": " << columns.error().to_string();
+    EXPECT_EQ(*tables, *columns) << step;
+  };
+  expect_same("opened");
+  ASSERT_TRUE(insert_clip_record(store, text_record("c", 1'710'100'000'000)).has_value());
+  ASSERT_TRUE(record_usage(store, clip_usage_key("a")).has_value());
+  expect_same("own writes");
+  add_document("clip_item", "d", testing::history_document("d", "delta", "2024-03-12T08:00:00Z"));
+  expect_same("the earlier edition's insert");
+  auto index = query_history_index(store, {});
+  ASSERT_TRUE(index.has_value());
+  EXPECT_EQ(index->size(), 4u);
+  earlier_write("DELETE FROM clip_item WHERE Id='a'");
+  expect_same("the earlier edition's delete");
 }
 
 }  // namespace
