@@ -215,14 +215,28 @@ Result<std::vector<HistoryIndexRow>> read_history_index_rows(HistoryStore& store
     rows.push_back(std::move(index_row));
   }
 
-  // Newest insertion first, pinned rows (few) taken to the front: in an
-  // ordinary history that is the order sought.
-  std::reverse(rows.begin(), rows.end());
-  std::stable_partition(rows.begin(), rows.end(), [](const HistoryIndexRow& row) { return row.is_top > 0; });
-  if (!std::is_sorted(rows.begin(), rows.end(), before_in_list_order)) {
-    std::sort(rows.begin(), rows.end(), before_in_list_order);
-  }
-  return rows;
+  // Small keys are sorted, not the rows: newest insertion first, pinned rows
+  // (few) taken to the front: in an ordinary history that is the order
+  // sought. Rows arrive by row id, so a row's position is its insertion order.
+  struct ListKey {
+    std::int64_t is_top;
+    std::int64_t create_time;
+    std::size_t row;
+  };
+  const auto before = [](const ListKey& x, const ListKey& y) {
+    if (x.is_top != y.is_top) return x.is_top > y.is_top;
+    if (x.create_time != y.create_time) return x.create_time > y.create_time;
+    return x.row < y.row;
+  };
+  std::vector<ListKey> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = rows.size(); i-- > 0;) keys.push_back({rows[i].is_top, rows[i].entry.create_time_ms, i});
+  std::stable_partition(keys.begin(), keys.end(), [](const ListKey& key) { return key.is_top > 0; });
+  if (!std::is_sorted(keys.begin(), keys.end(), before)) std::sort(keys.begin(), keys.end(), before);
+  std::vector<HistoryIndexRow> sorted;
+  sorted.reserve(rows.size());
+  for (const ListKey& key : keys) sorted.push_back(std::move(rows[key.row]));
+  return sorted;
 }
 
 Result<std::vector<HistoryIndexRow>> read_history_index_rows_by_ids(HistoryStore& store,
