@@ -9,4 +9,4 @@ namespace vantrell::app {
 // absent, and the host takes their "absent" path.
 HostRegistrations assemble_host_registrations();
 
-} // namespace vantrell::app
+}  // namespace vantrell::app
