@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/clipboard_formats/content_links.h"
 
 namespace vantrell {
 
@@ -13,8 +14,8 @@ bool is_rich_kind(int kind) { return kind == 1 || kind == 4; }
 bool is_other_kind(int kind) { return kind >= 5 && kind <= 9; }
 bool may_hold_link(int kind) { return kind == 0 || kind == 1 || kind == 4 || kind == 5; }
 
-bool link_test(int kind, std::optional<std::string_view> text, const WebLinkTest& has_web_link) {
-  return may_hold_link(kind) && text && has_web_link && has_web_link(*text);
+bool link_test(int kind, std::optional<std::string_view> text) {
+  return may_hold_link(kind) && text && text_has_web_link(*text);
 }
 
 // The number of a "mask:" form; only the all-lower or all-upper prefix counts.
@@ -34,8 +35,7 @@ std::optional<std::string> effective_filter_type(const std::optional<std::string
   return request_type;
 }
 
-bool record_matches_filter_type(int kind, bool pinned, std::optional<std::string_view> text, std::string_view type,
-                                const WebLinkTest& has_web_link) {
+bool record_matches_filter_type(int kind, bool pinned, std::optional<std::string_view> text, std::string_view type) {
   const std::string_view trimmed = text::trim(type);
   if (trimmed.empty()) return true;
   if (std::optional<std::int32_t> mask = mask_number(trimmed)) {
@@ -47,11 +47,11 @@ bool record_matches_filter_type(int kind, bool pinned, std::optional<std::string
     if ((m & 4) != 0 && kind == 2) return true;
     if ((m & 8) != 0 && kind == 3) return true;
     if ((m & 16) != 0 && is_other_kind(kind)) return true;
-    if ((m & 128) != 0) return link_test(kind, text, has_web_link);
+    if ((m & 128) != 0) return link_test(kind, text);
     return false;
   }
   const std::string word = text::ascii_lower(trimmed);
-  if (word == "url") return link_test(kind, text, has_web_link);
+  if (word == "url") return link_test(kind, text);
   if (word == "text") return is_text_kind(kind);
   if (word == "rich" || word == "html" || word == "richtext") return is_rich_kind(kind);
   if (word == "file") return kind == 3;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,14 +14,11 @@ namespace vantrell {
 std::optional<std::string> effective_filter_type(const std::optional<std::string>& request_type,
                                                  const std::optional<ClipFilterItemDto>& filter_item);
 
-// Whether a text holds a web link; the content-link scanner's answer.
-using WebLinkTest = std::function<bool(std::string_view)>;
-
 // Whether a record of `kind` (the ClipKind number, 0 to 9) is selected by
 // `type`. `text` is the tested text (body, or title on the second try); the
-// link types ask `has_web_link` about it. Unknown words select everything.
-bool record_matches_filter_type(int kind, bool pinned, std::optional<std::string_view> text, std::string_view type,
-                                const WebLinkTest& has_web_link);
+// link types ask whether it holds a web link. Unknown words select
+// everything.
+bool record_matches_filter_type(int kind, bool pinned, std::optional<std::string_view> text, std::string_view type);
 
 // Whether a record that fails on its body must be tested again on its title
 // (and a partial page query must read both columns).

@@ -128,7 +128,6 @@ TEST(ClipFilterMatch, EffectiveType) {
 
 TEST(ClipFilterMatch, KindsSelectedByType) {
   // Which of the kinds 0..9 each type selects (unpinned, text with a link).
-  const WebLinkTest link = [](std::string_view t) { return t.find("example.com") != std::string_view::npos; };
   const std::pair<const char*, const char*> cases[] = {
       {"mask:0", "1111111111"},   {"mask:1", "1111111111"}, {"mask:-1", "1111111111"}, {"mask:", "1111111111"},
       {"mask:x", "1111111111"},   {"Mask:4", "1111111111"}, {"mask:6", "1110100000"},  {"mask:16", "0000011111"},
@@ -139,12 +138,12 @@ TEST(ClipFilterMatch, KindsSelectedByType) {
   for (const auto& [type, expected] : cases) {
     std::string got;
     for (int kind = 0; kind < 10; ++kind)
-      got += record_matches_filter_type(kind, false, "see example.com", type, link) ? '1' : '0';
+      got += record_matches_filter_type(kind, false, "see example.com", type) ? '1' : '0';
     EXPECT_EQ(got, expected) << type;
   }
-  EXPECT_TRUE(record_matches_filter_type(2, true, std::nullopt, "star", link));
-  EXPECT_FALSE(record_matches_filter_type(0, false, std::nullopt, "url", link));
-  EXPECT_FALSE(record_matches_filter_type(0, false, "plain words", "url", link));
+  EXPECT_TRUE(record_matches_filter_type(2, true, std::nullopt, "star"));
+  EXPECT_FALSE(record_matches_filter_type(0, false, std::nullopt, "url"));
+  EXPECT_FALSE(record_matches_filter_type(0, false, "plain words", "url"));
 }
 
 TEST(ClipFilterMatch, LinkSelectingTypes) {

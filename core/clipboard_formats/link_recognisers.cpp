@@ -9,32 +9,6 @@ namespace vantrell {
 
 namespace {
 
-struct Char {
-  char32_t c = 0;
-  std::size_t size = 1;
-};
-
-// The character at `p`; an invalid byte counts as one character of its own.
-Char char_at(std::string_view s, std::size_t p) {
-  std::size_t next = p;
-  if (auto c = text::decode_utf8_at(s, next)) return {*c, next - p};
-  return {0xFFFD, 1};
-}
-
-std::optional<char32_t> char_before(std::string_view s, std::size_t p) {
-  if (p == 0) return std::nullopt;
-  std::size_t start = p - 1;
-  while (start > 0 && p - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-  std::size_t next = start;
-  if (auto c = text::decode_utf8_at(s, next); c && next == p) return *c;
-  return 0xFFFD;
-}
-
-bool is_link_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
 bool is_ascii_alpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_alnum(char32_t c) { return is_ascii_alpha(c) || (c >= '0' && c <= '9'); }
 
@@ -66,7 +40,7 @@ std::string backslashed(std::string text) {
 void scan_scheme_links(std::string_view seg, std::size_t base, std::vector<ContentLink>& out) {
   for (std::size_t p = 0; p < seg.size();) {
     if (!starts_ci(seg, p, "http://") && !starts_ci(seg, p, "https://")) {
-      p += char_at(seg, p).size;
+      p += link_char_at(seg, p).size;
       continue;
     }
     const std::size_t end = find_url_end(seg, seg.size(), p, true);
@@ -110,12 +84,12 @@ std::optional<std::string> decode_file_path(const url::FileUrl& parsed) {
 void scan_file_urls(std::string_view seg, std::size_t base, std::vector<ContentLink>& out) {
   for (std::size_t p = 0; p < seg.size();) {
     if (!starts_ci(seg, p, "file://")) {
-      p += char_at(seg, p).size;
+      p += link_char_at(seg, p).size;
       continue;
     }
     std::size_t end = p;
     while (end < seg.size()) {
-      const Char ch = char_at(seg, end);
+      const LinkChar ch = link_char_at(seg, end);
       if (is_link_white_space(ch.c) || ch.c == '"' || ch.c == '\'' || ch.c == '<' || ch.c == '>') break;
       end += ch.size;
     }
@@ -139,7 +113,7 @@ std::optional<std::string> bare_domain_url(std::string_view candidate) {
   const std::string_view host = candidate.substr(0, candidate.find_first_of("#/?"));
   for (std::size_t i = 0; i < host.size();) {
     if (i > 1023) return std::nullopt;
-    const Char ch = char_at(host, i);
+    const LinkChar ch = link_char_at(host, i);
     const bool allowed = is_ascii_alnum(ch.c) || ch.c == '-' || ch.c == '.' || ch.c == ':' || (www && ch.c >= 0x80);
     if (!allowed) return std::nullopt;
     i += ch.size;
@@ -188,14 +162,14 @@ void scan_bare_domains(std::string_view seg, std::size_t base, std::vector<Conte
   bool after_address = false;
   std::size_t token_end = seg.size();
   for (std::size_t p = 0; p < seg.size();) {
-    const Char ch = char_at(seg, p);
+    const LinkChar ch = link_char_at(seg, p);
     if (is_token_delimiter(ch.c)) {
       examined = false;
       after_address = false;
       p += ch.size;
       continue;
     }
-    const std::optional<char32_t> before = char_before(seg, p);
+    const std::optional<char32_t> before = link_char_before(seg, p);
     if (!is_ascii_alnum(ch.c) || (before && !is_link_boundary(*before)) || after_address) {
       if (is_address_char(ch.c)) after_address = true;
       p += ch.size;
@@ -205,7 +179,7 @@ void scan_bare_domains(std::string_view seg, std::size_t base, std::vector<Conte
       examined = true;
       token_end = p;
       while (token_end < seg.size()) {
-        const Char t = char_at(seg, token_end);
+        const LinkChar t = link_char_at(seg, token_end);
         if (is_token_delimiter(t.c)) break;
         token_end += t.size;
       }
@@ -228,15 +202,15 @@ void scan_bare_domains(std::string_view seg, std::size_t base, std::vector<Conte
 }
 
 void scan_drive_paths(std::string_view seg, std::size_t base, std::vector<ContentLink>& out) {
-  for (std::size_t p = 0; p < seg.size(); p += char_at(seg, p).size) {
+  for (std::size_t p = 0; p < seg.size(); p += link_char_at(seg, p).size) {
     const char letter = seg[p];
     if (!is_ascii_alpha(static_cast<unsigned char>(letter)) || p + 2 >= seg.size()) continue;
     if (seg[p + 1] != ':' || (seg[p + 2] != '\\' && seg[p + 2] != '/')) continue;
-    if (const auto before = char_before(seg, p); before && is_ascii_alnum(*before)) continue;
+    if (const auto before = link_char_before(seg, p); before && is_ascii_alnum(*before)) continue;
     std::string path{static_cast<char>(letter & ~0x20), ':', '\\'};
     std::size_t q = p + 3;
     while (q < seg.size()) {
-      const Char ch = char_at(seg, q);
+      const LinkChar ch = link_char_at(seg, q);
       if (is_path_stop(ch.c)) break;
       if (ch.c == '/' || ch.c == '\\') {
         if (path.back() != '\\') path += '\\';
@@ -256,22 +230,22 @@ void scan_unc_paths(std::string_view seg, std::size_t base, std::vector<ContentL
   std::size_t j = seg.find("\\\\");
   while (j != std::string_view::npos) {
     std::size_t q = j + 2;
-    bool miss = q >= seg.size() || is_path_stop(char_at(seg, q).c);
+    bool miss = q >= seg.size() || is_path_stop(link_char_at(seg, q).c);
     while (!miss) {  // the server name
       if (q >= seg.size()) {
         miss = true;
         break;
       }
-      const Char ch = char_at(seg, q);
+      const LinkChar ch = link_char_at(seg, q);
       if (is_separator(ch.c)) break;
       if (is_path_stop(ch.c)) miss = true;
       q += ch.size;
     }
     while (!miss && q < seg.size() && is_separator(seg[q])) ++q;
-    if (!miss && (q >= seg.size() || is_path_stop(char_at(seg, q).c))) miss = true;
+    if (!miss && (q >= seg.size() || is_path_stop(link_char_at(seg, q).c))) miss = true;
     if (!miss) {
       while (q < seg.size()) {
-        const Char ch = char_at(seg, q);
+        const LinkChar ch = link_char_at(seg, q);
         if (is_path_stop(ch.c)) break;
         q += ch.size;
       }
@@ -286,6 +260,26 @@ void scan_unc_paths(std::string_view seg, std::size_t base, std::vector<ContentL
 }
 
 }  // namespace
+
+LinkChar link_char_at(std::string_view s, std::size_t p) {
+  std::size_t next = p;
+  if (auto c = text::decode_utf8_at(s, next)) return {*c, next - p};
+  return {0xFFFD, 1};
+}
+
+std::optional<char32_t> link_char_before(std::string_view s, std::size_t p) {
+  if (p == 0) return std::nullopt;
+  std::size_t start = p - 1;
+  while (start > 0 && p - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+  std::size_t next = start;
+  if (auto c = text::decode_utf8_at(s, next); c && next == p) return *c;
+  return 0xFFFD;
+}
+
+bool is_link_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
 
 bool is_token_delimiter(char32_t c) {
   if (is_link_white_space(c)) return true;
@@ -317,7 +311,7 @@ std::size_t find_url_end(std::string_view text, std::size_t limit, std::size_t s
   bool in_authority = authority;
   bool literal = false;
   for (std::size_t p = start; p < limit;) {
-    const Char ch = char_at(text, p);
+    const LinkChar ch = link_char_at(text, p);
     if (authority && p < scheme_end) {
       p += ch.size;
       continue;
@@ -326,7 +320,7 @@ std::size_t find_url_end(std::string_view text, std::size_t limit, std::size_t s
       if (ch.c == '/' || ch.c == '?' || ch.c == '#') {
         in_authority = false;
       } else if (ch.c == '[') {
-        if (p != scheme_end && char_before(text, p) != U'@') return p;
+        if (p != scheme_end && link_char_before(text, p) != U'@') return p;
         literal = true;
       } else if (ch.c == ']') {
         if (!literal) return p;
@@ -360,7 +354,7 @@ std::optional<std::string> normalize_windows_path(std::string_view candidate) {
     return std::nullopt;
   }
   for (std::size_t i = from; i < s.size();) {
-    const Char ch = char_at(s, i);
+    const LinkChar ch = link_char_at(s, i);
     if (ch.c < 0x20 || std::u32string_view(U"\"|*:<>?").find(ch.c) != std::u32string_view::npos) return std::nullopt;
     i += ch.size;
   }

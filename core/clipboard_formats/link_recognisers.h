@@ -24,6 +24,19 @@ struct ContentLink {
   friend bool operator==(const ContentLink&, const ContentLink&) = default;
 };
 
+// One character of a scanned text; an invalid byte counts as a character
+// of its own (U+FFFD).
+struct LinkChar {
+  char32_t c = 0;
+  std::size_t size = 1;
+};
+LinkChar link_char_at(std::string_view s, std::size_t p);
+// The character that ends just before `p`, or none at the start.
+std::optional<char32_t> link_char_before(std::string_view s, std::size_t p);
+
+// U+0009..U+000D, U+0020, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000, U+FEFF.
+bool is_link_white_space(char32_t c);
 // White space, CJK and full-width punctuation, curly and ASCII quotes and
 // angle brackets, the grave accent.
 bool is_token_delimiter(char32_t c);
