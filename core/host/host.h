@@ -19,6 +19,7 @@
 #include "core/capture/clipboard.h"
 #include "core/config/data_paths.h"
 #include "core/host/host_services.h"
+#include "core/host/native_executor.h"
 #include "core/host/host_state_parts.h"
 #include "core/host/startup_config.h"
 #include "core/host_events/host_event_sink.h"
@@ -66,6 +67,12 @@ struct HostCells {
   // A replacement for the shell when opening external targets.
   std::mutex external_opener_mutex;
   std::shared_ptr<std::function<TextResult(std::string_view target)>> external_opener;
+  // Held by every copy and paste from the building of its payload to its
+  // end; taken before the host lock.
+  std::mutex paste_lock;
+  // Clipboard placements and input work run here when filled.
+  NativeExecutorSlot clipboard_executor;
+  NativeExecutorSlot input_executor;
 };
 
 struct HostState {
