@@ -17,12 +17,15 @@
 #include "core/base/tracked_mutex.h"
 #include "core/capture/capture_settings.h"
 #include "core/capture/clipboard.h"
+#include "core/config/data_location.h"
 #include "core/config/data_paths.h"
 #include "core/host/host_services.h"
+#include "core/host/restart_handoff.h"
 #include "core/host/host_state_parts.h"
 #include "core/host/startup_config.h"
 #include "core/host_events/host_event_sink.h"
 #include "core/json/json_value.h"
+#include "core/pipe_rpc/tovrask_link.h"
 #include "core/settings/pending_clear.h"
 #include "core/store/shared_history_store.h"
 #include "platform/desktop.h"
@@ -66,12 +69,20 @@ struct HostCells {
   // A replacement for the shell when opening external targets.
   std::mutex external_opener_mutex;
   std::shared_ptr<std::function<TextResult(std::string_view target)>> external_opener;
+  // The automation host's pipe link: servers' switch and live connections.
+  TovraskLinkState tovrask_link;
+  // The process's command line (program path first), for a replacement.
+  std::vector<std::string> process_arguments;
+  // At most one replacement process per lifetime.
+  RestartReplacementGate restart_gate;
 };
 
 struct HostState {
   explicit HostState(SharedHistoryStore history_store) : store(std::move(history_store)) {}
 
   DataPaths paths;
+  // Where the data root could come from, as read at start-up.
+  DataLocationContext data_location;
   StartupConfig config;
   // The main history window's first size.
   double main_window_width = 420;
@@ -97,6 +108,9 @@ struct HostState {
   std::optional<PendingClear> pending_clear;
   std::int32_t max_item_size = 0;
   bool clipboard_visible = false;
+  // Whether the clipboard window and the panel window are active (ready).
+  bool clipboard_window_active = false;
+  bool panel_window_active = false;
   bool collapsed = false;
 
   // The parts other subsystems registered.

@@ -1,5 +1,6 @@
 #include "core/host/open_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -7,8 +8,11 @@
 #include "core/base/log.h"
 #include "core/base/named_thread.h"
 #include "core/config/config_readers.h"
+#include "core/config/extra_settings.h"
+#include "core/config/ui_language.h"
 #include "core/host/host_events.h"
 #include "core/host/host_helpers.h"
+#include "core/host/host_reports.h"
 #include "core/host/lan_outbox.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/startup.h"
@@ -262,6 +266,10 @@ HostOpenResult Construction::run() {
   }
   HostState state(*store_);
   state.paths = paths;
+  state.data_location = in_.data_location ? *in_.data_location
+                                          : in_.desktop->processes
+                                                ? data_location_from_environment(*in_.desktop->system, *in_.desktop->processes)
+                                                : DataLocationContext{};
   state.max_item_size = config_.clip.max_item_size;
   state.config = std::move(config_);
   state.main_window_width = width;
@@ -280,8 +288,11 @@ HostOpenResult Construction::run() {
   state.parts = std::move(parts_);
 
   auto [outbox_sender, outbox_receiver] = make_channel<LanOutboxSignal>(clock_);
+  add_host_report_handlers(in_.registrations.services);
   auto shared = std::make_shared<HostShared>(in_.desktop, clock_, in_.registrations.services, std::move(state), runtime_);
-  host_.emplace(Host{shared, std::make_shared<HostCells>(), in_.api_port, false, std::move(outbox_sender)});
+  auto cells = std::make_shared<HostCells>();
+  cells->process_arguments = in_.process_arguments;
+  host_.emplace(Host{shared, std::move(cells), in_.api_port, false, std::move(outbox_sender)});
   // The outbox channel is closed when the host stops, so that its worker ends.
   runtime_->on_stop([closer = host_->sender]() mutable { closer.close(); });
   const Host& host = *host_;
@@ -406,30 +417,45 @@ void notify_history_changed(const Host& host) {
 }
 
 void show_database_recovery_notice(const Host& host) {
-  SharedHistoryStore store = store_handle(*host.shared);
   Result<DocumentRecoveryReport> report = [&] {
+    SharedHistoryStore store = store_handle(*host.shared);
     auto locked = store.lock();
     return list_document_errors(*locked);
   }();
-  if (!report) {
-    host_log().warn("Database document projection did not become available error={}", report.error().to_string());
-    return;
-  }
-  if (!report->read_only) return;
+  if (report && !report->read_only) return;
   std::string language;
   {
     auto state = lock_host_state(*host.shared);
     language = state->config.global.global.ui_language;
   }
-  const bool english = language == "en";
-  const HostServices& services = host.shared->services;
-  if (!services.show_notice) return;
+  const bool english =
+      effective_ui_language(parse_ui_language(language), host.shared->desktop->system->ui_language()) ==
+      UiLanguage::English;
+  const auto& toast = host.shared->services.show_toast;
+  if (!report) {
+    host_log().error("Database document projection did not become available error={}", report.error().to_string());
+    if (!toast) return;
+    toast("error", english ? "Error" : "错误",
+          english ? "The database could not be loaded. Original data is preserved. Check the startup log, resolve "
+                    "the database error, and restart Vantrell."
+                  : "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。",
+          5'200);
+    return;
+  }
+  if (!toast) {
+    host_log().debug("No toast service is registered");
+    return;
+  }
+  const std::string n = std::to_string(std::max<std::int64_t>(report->isolated_rows, 0));
   if (english) {
-    services.show_notice("Database read-only protection",
-                         "The database could not be loaded. Original data is preserved. Check the startup log, "
-                         "resolve the database error, and restart Vantrell.");
+    toast("warning", "Database read-only protection",
+          n + " invalid database records were isolated. Vantrell started in read-only protection and can display "
+              "valid items. Original data is preserved; repair it and restart Vantrell.",
+          12'000);
   } else {
-    services.show_notice("数据库只读保护", "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。");
+    toast("warning", "数据库只读保护",
+          "数据库中有 " + n + " 条异常记录已隔离，程序已以只读保护启动，可查看正常条目。原始数据完整保留，请修复后重启程序。",
+          12'000);
   }
 }
 
