@@ -1,6 +1,7 @@
 #include "core/host/host_lifecycle.h"
 
 #include "core/base/log.h"
+#include "core/host/history_retention.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
 #include "platform/system_facts.h"
@@ -9,14 +10,6 @@ namespace vantrell {
 namespace {
 
 log::Logger& host_log() { return log::target("vantrell_core::host"); }
-
-void save_final_window_state(const Host& host) {
-  if (const auto& save = host.shared->services.save_final_window_state) {
-    save();
-  } else {
-    host_log().debug("No window-state writer is registered");
-  }
-}
 
 void post_exit_command(const Host& host) {
   if (const auto& post = host.shared->services.post_surface_command) {

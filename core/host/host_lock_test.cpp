@@ -5,7 +5,9 @@
 #include <atomic>
 #include <thread>
 
+#include "core/host/data_root_diagnostics.h"
 #include "core/host/host_events.h"
+#include "core/host/host_reports.h"
 #include "core/host/host_helpers.h"
 #include "core/host/host_test_support.h"
 #include "core/host/open_host.h"
@@ -48,6 +50,10 @@ TEST_F(LockOrder, StoreTouchingOperationsRunClean) {
   notify_history_changed(host);
   pause_clipboard_capture(host);
   (void)take_pending_host_events(host);
+  (void)data_root_diagnostics(host);
+  (void)ensure_database_writable(host);
+  (void)runtime_readiness(host);
+  (void)latest_log_excerpt(host);
 }
 
 TEST_F(LockOrder, HostLockStaysFreeWhileAnotherThreadHoldsTheStore) {
