@@ -10,6 +10,7 @@
 #include "app/startup_diagnostics.h"
 #include "core/base/clock.h"
 #include "core/base/failure_hook.h"
+#include "core/base/ui_language.h"
 #include "core/host/restart_handoff.h"
 #include "core/settings/api_port.h"
 #include "platform/desktop.h"
@@ -20,6 +21,15 @@
 namespace vantrell::app {
 
 namespace {
+
+// The tray's view of a host that has no window services yet.
+class PlainTrayHost final : public TrayHost {
+ public:
+  std::uint8_t current_ui_language() override { return ui_language_preference(); }
+  bool tray_icon_preference() override { return true; }
+  void show_clipboard_window() override {}
+  std::optional<std::string> show_tray_menu(platform::Hwnd) override { return std::nullopt; }
+};
 
 // Until the host exists, the shell itself holds the single instance so that
 // a second start hands over and ends as it will with the host.
@@ -117,7 +127,25 @@ Status run_desktop_app(ProcessIo& io) {
   }
 
   record_startup_phase("native_host.ready");
+  // Live mode takes the UI language from the host.
+  if (context.host_service) {
+    apply_ui_language_preference(context.host_service->current_ui_language(),
+                                 io.desktop.system ? io.desktop.system->ui_language() : 0);
+  }
   record_startup_phase("tray.start");
+  std::unique_ptr<TrayHandle> tray;
+  if (context.host_service && !context.host_service->test_instance() && io.desktop.windows && io.desktop.messages &&
+      io.desktop.tray) {
+    std::shared_ptr<TrayHost> tray_host = io.services.tray_host ? io.services.tray_host(*context.host_service)
+                                                                : std::make_shared<PlainTrayHost>();
+    auto started = start_tray_thread(std::move(tray_host), TrayIo{io.desktop.windows, io.desktop.messages,
+                                                                  io.desktop.tray, io.desktop.system, io.err});
+    if (!started) {
+      context.host_service->shutdown();
+      return fail(Error::other(started.error()));
+    }
+    tray = std::move(*started);
+  }
   record_startup_phase("drav.application.create");
   Status ran = io.services.run_application ? io.services.run_application(context) : Status{};
 
@@ -126,6 +154,7 @@ Status run_desktop_app(ProcessIo& io) {
     context.host_service->shutdown();
     context.host_service.reset();
   }
+  tray.reset();
   return ran;
 }
 

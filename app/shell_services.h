@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/tray_icon.h"
 #include "core/base/clock.h"
 #include "core/base/error.h"
 
@@ -39,6 +40,9 @@ class NativeHostService {
   virtual bool test_instance() const = 0;
   // Runs once; later calls do nothing.
   virtual void shutdown() = 0;
+  // The configured UI language: 0 follow the system, 1 Chinese, 2 English.
+  // A host without settings follows the system.
+  virtual std::uint8_t current_ui_language() { return 0; }
 };
 
 // The window size in device-independent pixels; the history window's design
@@ -66,6 +70,10 @@ struct ShellServices {
   // Creates the UI application, opens the root window and runs the event
   // loop until the application quits.
   std::function<Status(LaunchContext&)> run_application;
+  // What the tray asks of the host. Empty until the host's window services
+  // exist: the icon is then always wanted, the language follows the system,
+  // a click does nothing and the menu opens nothing.
+  std::function<std::shared_ptr<TrayHost>(NativeHostService&)> tray_host;
 };
 
 }  // namespace vantrell::app

@@ -43,6 +43,9 @@ inline constexpr std::uint32_t kWmNcHitTest = 0x0084;
 // a caption or sizing-border press.
 inline constexpr std::uint32_t kWmNcLButtonDown = 0x00A1;
 inline constexpr std::uint32_t kWmNcLButtonUp = 0x00A2;
+// A double click on the caption: the default procedure maximises the window
+// (or restores a maximised one) through the system command.
+inline constexpr std::uint32_t kWmNcLButtonDblClk = 0x00A3;
 inline constexpr std::uint32_t kWmNcRButtonDown = 0x00A4;
 inline constexpr std::uint32_t kWmNcRButtonUp = 0x00A5;
 inline constexpr std::uint32_t kWmNcMButtonDown = 0x00A7;

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <thread>
 
+
 #include "core/base/log.h"
+#include "core/base/named_thread.h"
 #include "platform/local_socket.h"
 #include "platform/private_folder.h"
 
@@ -64,7 +66,7 @@ class SocketEndpoint final : public CopyDataEndpoint {
         handler_(std::move(handler)),
         // Made now: when it is needed, descriptors and memory may be short.
         log_(log::target("vantrell_platform::single_instance")) {
-    thread_ = std::thread([this] { serve(); });
+    thread_ = spawn_named_thread(std::string(kCopyDataThreadName), [this] { serve(); });
   }
   ~SocketEndpoint() override {
     // Unpublish first so that no new sender finds a dying endpoint.

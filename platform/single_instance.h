@@ -13,6 +13,9 @@
 
 namespace vantrell::platform {
 
+// The thread that serves an endpoint's requests.
+inline constexpr std::string_view kCopyDataThreadName = "vantrell-instance";
+
 // A held named lock (a named mutex of the user's session). Releasing is
 // destruction; the lock also goes when the process dies.
 class NamedLock {

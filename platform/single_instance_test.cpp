@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/log.h"
+#include "core/base/named_thread.h"
 #include "platform/sim/temp_folder.h"
 
 namespace vantrell::platform {
@@ -101,9 +102,11 @@ TEST(SingleInstanceTest, CopyDataCarriesTypeAndBytesOfAnySize) {
   SingleInstance instance(temp / "run");
   std::mutex mutex;
   std::vector<CopyData> received;
+  std::string served_by;
   auto endpoint = instance.create_copy_data_endpoint(kClass, kTitle, [&](const CopyData& request) {
     std::lock_guard lock(mutex);
     received.push_back(request);
+    served_by = current_thread_name();
     return static_cast<std::intptr_t>(request.bytes.size());
   });
   ASSERT_TRUE(endpoint.has_value());
@@ -126,6 +129,7 @@ TEST(SingleInstanceTest, CopyDataCarriesTypeAndBytesOfAnySize) {
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0].dw_data, 1542u);
   EXPECT_EQ(received[2].bytes.size(), 0x20000u);
+  EXPECT_EQ(served_by, "vantrell-instance");
 }
 
 // The one socket file of the endpoints in `folder`.

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     vantrell::ui::ApplicationIo ui_io;
     ui_io.root.fs = sim.desktop.fs;
     ui_io.root.windows = sim.desktop.windows;
+    ui_io.root.system = sim.desktop.system;
     ui_io.monitors = sim.desktop.monitors;
     ui_io.messages = sim.desktop.messages;
     ui_io.termination_fd = termination_fd;

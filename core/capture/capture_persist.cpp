@@ -2,6 +2,7 @@
 
 #include "core/base/log.h"
 #include "core/base/text.h"
+#include "core/capture/image_identity_backfill.h"
 #include "core/clipboard_formats/capture_exclusion.h"
 #include "core/list_items/change_payloads.h"
 #include "core/model/identity_key.h"
@@ -49,14 +50,13 @@ Result<ClipRecord> bump(HistoryStore& store, const ClipRecord& earlier, const Cl
   return std::move(*stored);
 }
 
-Result<ClipRecord> store_or_bump(HistoryStore& store, const ClipRecord& record, const Ids& pending_clear,
-                                 bool allow_duplicates, bool image_path, const Clock& clock) {
-  auto newest = latest_clip_records(store);
-  if (!newest) return std::unexpected(newest.error());
-  if (allow_duplicates) return insert(store, record);
-  const std::size_t window = std::min(newest->size(), kDedupWindow);
+// The earlier copy among the first 20 of `newest` (pending-clear ids passed
+// over but counted), bumped; else the record inserted.
+Result<ClipRecord> store_or_bump(HistoryStore& store, const std::vector<ClipRecord>& newest, const ClipRecord& record,
+                                 const Ids& pending_clear, bool image_path, const Clock& clock) {
+  const std::size_t window = std::min(newest.size(), kDedupWindow);
   for (std::size_t i = 0; i < window; ++i) {
-    const ClipRecord& earlier = (*newest)[i];
+    const ClipRecord& earlier = newest[i];
     if (pending_clear.contains(earlier.id)) continue;
     auto same = is_earlier_copy(store, earlier, record, image_path);
     if (!same) return std::unexpected(same.error());
@@ -65,17 +65,47 @@ Result<ClipRecord> store_or_bump(HistoryStore& store, const ClipRecord& record, 
   return insert(store, record);
 }
 
-Result<ClipRecord> attempt(const CapturePersistInputs& inputs, const ClipRecord& record, const Ids& pending_clear,
-                           bool allow_duplicates) {
-  const bool image_path = record.kind == ClipKind::ImageClipItem && !allow_duplicates;
+Result<ClipRecord> plain_path(const CapturePersistInputs& inputs, const ClipRecord& record, const Ids& pending_clear,
+                              bool allow_duplicates) {
   auto store = inputs.store.lock();
-  if (!image_path) return store_or_bump(*store, record, pending_clear, allow_duplicates, false, *inputs.clock);
+  auto newest = latest_clip_records(*store);
+  if (!newest) return std::unexpected(newest.error());
+  if (allow_duplicates) return insert(*store, record);
+  return store_or_bump(*store, *newest, record, pending_clear, false, *inputs.clock);
+}
+
+}  // namespace
+
+Result<ClipRecord> persist_image_locked(const CapturePersistInputs& inputs, const ClipRecord& record,
+                                        const ItemVersionKeys& prepared, const std::unordered_set<std::string>& pending_clear) {
+  auto store = inputs.store.lock();
   auto transaction = begin_checked_transaction(*store);
   if (!transaction) return std::unexpected(transaction.error());
-  auto stored = store_or_bump(*store, record, pending_clear, false, true, *inputs.clock);
+  auto newest = latest_clip_records(*store);
+  if (!newest) return std::unexpected(newest.error());
+  if (auto checked = check_image_candidates(*store, record, *newest, prepared, pending_clear); !checked) {
+    return std::unexpected(checked.error());
+  }
+  auto stored = store_or_bump(*store, *newest, record, pending_clear, true, *inputs.clock);
   if (!stored) return stored;
   if (auto committed = transaction->commit(); !committed) return std::unexpected(committed.error());
   return stored;
+}
+
+namespace {
+
+// Pixel identities are prepared outside the store lock; under it, the
+// candidate check proves that no image record appeared or changed since.
+Result<ClipRecord> image_path(const CapturePersistInputs& inputs, const ClipRecord& record, const Ids& pending_clear) {
+  auto prepared = backfill_image_identities(inputs.store, record);
+  if (!prepared) return std::unexpected(prepared.error());
+  return persist_image_locked(inputs, record, *prepared, pending_clear);
+}
+
+Result<ClipRecord> attempt(const CapturePersistInputs& inputs, const ClipRecord& record, const Ids& pending_clear,
+                           bool allow_duplicates) {
+  if (record.kind == ClipKind::ImageClipItem && !allow_duplicates) return image_path(inputs, record, pending_clear);
+  return plain_path(inputs, record, pending_clear, allow_duplicates);
 }
 
 }  // namespace

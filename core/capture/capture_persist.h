@@ -5,6 +5,7 @@
 #include "core/capture/capture_settings.h"
 #include "core/host_events/host_event_sink.h"
 #include "core/list_items/item_services.h"
+#include "core/model/item_version_key.h"
 #include "core/records/clip_record.h"
 #include "core/store/shared_history_store.h"
 
@@ -30,5 +31,12 @@ struct CapturePersistInputs {
 // the persist-failure handler instead. Returns the stored record.
 std::optional<ClipRecord> persist_capture(ClipRecord record, std::optional<OneShotAction> deferred_action,
                                           const CapturePersistInputs& inputs);
+
+// One attempt of an image record's store step, under the store lock, with
+// the version keys the identity backfill returned: fails with the
+// candidates-changed error when an image record appeared or changed since.
+Result<ClipRecord> persist_image_locked(const CapturePersistInputs& inputs, const ClipRecord& record,
+                                        const ItemVersionKeys& prepared,
+                                        const std::unordered_set<std::string>& pending_clear);
 
 }  // namespace vantrell

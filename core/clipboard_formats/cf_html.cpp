@@ -224,4 +224,38 @@ std::string build_cf_html(std::string_view html, std::optional<std::string_view>
   return out;
 }
 
+std::string merge_cf_html_fragment(std::optional<std::string_view> earlier, std::string_view html,
+                                   std::optional<std::string_view> source_url) {
+  if (html.empty()) return {};
+  if (!source_url && earlier && html == *earlier) return std::string(*earlier);
+  // The URL written: the one given, else the one the named text carries.
+  auto url_or = [&](std::string_view carrier) -> std::optional<std::string> {
+    if (source_url) return std::string(*source_url);
+    return cf_html_source_url(carrier);
+  };
+  if (is_cf_html(html)) return build_cf_html(html, url_or(html));
+  if (!earlier) return build_cf_html(html, source_url);
+  if (is_cf_html(*earlier)) {
+    if (!source_url) {
+      const auto parts = parse_cf_html(*earlier);
+      if (parts && parts->fragment == html) return std::string(*earlier);
+    }
+    const std::size_t first_tag = earlier->find('<');
+    const std::size_t body_start = first_tag == std::string_view::npos ? 0 : first_tag;
+    const auto range = extract_cf_html_fragment(*earlier);
+    if (!is_html_document(html) && range && range->first >= body_start) {
+      std::string before(earlier->substr(body_start, range->first - body_start));
+      std::string after(earlier->substr(range->second));
+      std::string body = before + std::string(html) + after;
+      if (text::ascii_lower(body).find(kStartMarkerLower) == std::string::npos) {
+        body = before + std::string(kStartMarker) + std::string(html) + std::string(kEndMarker) + after;
+      }
+      const auto url = url_or(*earlier);
+      return build_cf_html(body, url);
+    }
+  }
+  const auto url = url_or(*earlier);
+  return build_cf_html(html, url);
+}
+
 }  // namespace vantrell

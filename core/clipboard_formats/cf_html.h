@@ -62,4 +62,12 @@ std::optional<CfHtmlParts> parse_cf_html(std::string_view text);
 // input has none).
 std::string build_cf_html(std::string_view html, std::optional<std::string_view> source_url);
 
+// Writes edited HTML back out while keeping the earlier CF_HTML text's
+// surrounding document (styles, context around the fragment): the new HTML
+// takes the old fragment's place. Without a source URL the earlier text's
+// (or, for CF_HTML input, the input's own) is kept. Empty HTML gives empty
+// text; unchanged content gives the earlier text byte for byte.
+std::string merge_cf_html_fragment(std::optional<std::string_view> earlier, std::string_view html,
+                                   std::optional<std::string_view> source_url);
+
 }  // namespace vantrell

@@ -98,5 +98,54 @@ TEST(CfHtml, Utf16PrefixCutsBetweenCharacters) {
   EXPECT_EQ(utf16_prefix("ab\xF0\x9F\x98\x80", 4), "ab\xF0\x9F\x98\x80");
 }
 
+TEST(CfHtml, MergeKeepsTheEarlierDocumentAroundTheNewFragment) {
+  const std::string earlier = build_cf_html(
+      "<html><head><style>p{color:red}</style></head><body><div><!--StartFragment--><p>a</p><!--EndFragment--></div>"
+      "</body></html>",
+      "https://a.test/");
+  const std::string merged = merge_cf_html_fragment(earlier, "<p>b</p>", std::nullopt);
+  const auto parts = parse_cf_html(merged);
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->fragment, "<p>b</p>");
+  EXPECT_EQ(parts->source_url, "https://a.test/") << "the earlier URL is kept";
+  EXPECT_NE(merged.find("<style>p{color:red}</style></head><body><div><!--StartFragment--><p>b</p><!--EndFragment-->"
+                        "</div>"),
+            std::string::npos);
+  EXPECT_EQ(*extract_cf_html_fragment(merged), (std::pair<std::size_t, std::size_t>{
+                                                    *cf_html_header_offset(merged, "StartFragment:"),
+                                                    *cf_html_header_offset(merged, "EndFragment:")}));
+
+  struct Case {
+    std::optional<std::string> earlier;
+    std::string html;
+    std::optional<std::string> url;
+    std::string expected;  // "=earlier", or the fragment and URL of the result
+  };
+  const Case cases[] = {
+      {earlier, "", std::nullopt, ""},
+      {earlier, earlier, std::nullopt, "=earlier"},
+      {earlier, "<p>a</p>", std::nullopt, "=earlier"},
+      {earlier, "<p>a</p>", "https://b.test/", "<p>a</p>|https://b.test/"},
+      {std::nullopt, "<b>x</b>", std::nullopt, "<b>x</b>|"},
+      {"plain text", "<b>x</b>", std::nullopt, "<b>x</b>|"},
+      {earlier, "<html><body>doc</body></html>", std::nullopt, "doc|https://a.test/"},
+      {earlier, build_cf_html("<i>own</i>", "https://own.test/"), std::nullopt, "<i>own</i>|https://own.test/"},
+  };
+  for (const Case& c : cases) {
+    const std::string result = merge_cf_html_fragment(
+        c.earlier ? std::optional<std::string_view>(*c.earlier) : std::nullopt, c.html,
+        c.url ? std::optional<std::string_view>(*c.url) : std::nullopt);
+    if (c.expected.empty()) {
+      EXPECT_EQ(result, "");
+    } else if (c.expected == "=earlier") {
+      EXPECT_EQ(result, *c.earlier) << c.html;
+    } else {
+      const auto got = parse_cf_html(result);
+      ASSERT_TRUE(got) << result;
+      EXPECT_EQ(got->fragment + "|" + got->source_url.value_or(""), c.expected) << c.html;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantrell

@@ -34,10 +34,7 @@ std::expected<Token, RichEditError> read_token(std::string_view text, std::size_
 
 bool is_wechat_family(ImRichOrigin origin) { return origin == ImRichOrigin::WeChat || origin == ImRichOrigin::WeWork; }
 
-bool is_xml_char(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
+bool is_xml_char(char32_t c) { return is_xml10_char(c); }
 
 std::optional<std::uint32_t> parse_reference_number(std::string_view digits, int base) {
   if (digits.starts_with('+')) digits.remove_prefix(1);
@@ -230,6 +227,8 @@ void read_text_body(RichEditNode& node, std::string_view source, std::size_t bod
   }
 }
 
+}  // namespace
+
 std::expected<RichEditNode, RichEditError> build_rich_edit_node(std::string source, std::uint64_t id,
                                                                 ImRichOrigin flavor) {
   RichEditNode node;
@@ -312,6 +311,8 @@ std::expected<RichEditNode, RichEditError> build_rich_edit_node(std::string sour
   return node;
 }
 
+namespace {
+
 // The flavour of a "QQRichEditFormat" envelope read without a hint.
 ImRichOrigin detect_qq_envelope_flavor(std::string_view text,
                                        const std::vector<std::pair<std::size_t, std::size_t>>& children) {
@@ -338,6 +339,11 @@ ImRichOrigin detect_qq_envelope_flavor(std::string_view text,
 }
 
 }  // namespace
+
+bool is_xml10_char(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
 
 std::string_view im_rich_origin_name(ImRichOrigin origin) {
   switch (origin) {
@@ -429,45 +435,6 @@ std::string serialize_rich_edit_document(const RichEditDocument& document) {
   out += document.close_tag;
   out += document.suffix;
   return out;
-}
-
-std::expected<void, RichEditError> set_rich_edit_element_path(RichEditDocument& document, std::uint64_t id,
-                                                              std::string_view path) {
-  const auto node = std::find_if(document.nodes.begin(), document.nodes.end(),
-                                 [id](const RichEditNode& n) { return n.id == id; });
-  if (node == document.nodes.end()) return std::unexpected(RichEditError{RichEditError::Kind::NodeMissing, 0, {}, id});
-  const RichEditAttribute* attribute = nullptr;
-  if ((node->kind == RichEditNodeKind::Image || node->kind == RichEditNodeKind::File) && node->start_tag) {
-    for (const RichEditAttribute& a : node->start_tag->attributes) {
-      if (a.name == "filepath") attribute = &a;
-    }
-  }
-  if (attribute == nullptr) return std::unexpected(RichEditError{RichEditError::Kind::NodeNotChangeable, 0, {}, id});
-  if (path.empty()) return std::unexpected(RichEditError{RichEditError::Kind::EmptyPath, 0, {}, id});
-  std::string escaped;
-  for (std::size_t at = 0; at < path.size();) {
-    const std::size_t start = at;
-    const auto c = text::decode_utf8_at(path, at);
-    if (!c || !is_xml_char(*c)) {
-      return std::unexpected(RichEditError{RichEditError::Kind::UnrepresentableCharacter, 0, {}, id});
-    }
-    switch (*c) {
-      case U'&': escaped += "&amp;"; break;
-      case U'<': escaped += "&lt;"; break;
-      case U'>': escaped += "&gt;"; break;
-      case U'"': escaped += "&quot;"; break;
-      case U'\'': escaped += "&apos;"; break;
-      default: escaped.append(path.substr(start, at - start));
-    }
-  }
-  // The node is read again from its new source, so that every offset and the
-  // decoded path follow the change.
-  std::string source = node->source;
-  source.replace(attribute->value_start, attribute->value_end - attribute->value_start, escaped);
-  auto rebuilt = build_rich_edit_node(std::move(source), id, document.flavor);
-  if (!rebuilt) return std::unexpected(std::move(rebuilt.error()));
-  *node = std::move(*rebuilt);
-  return {};
 }
 
 std::optional<std::string_view> find_rich_edit_envelope(std::string_view text) {

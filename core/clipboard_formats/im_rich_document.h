@@ -102,12 +102,13 @@ std::expected<RichEditDocument, RichEditError> parse_rich_edit_document(std::str
 // prefix + open tag + every node's source + close tag + suffix.
 std::string serialize_rich_edit_document(const RichEditDocument& document);
 
-// Sets the path of the image or file element `id`, written into its
-// "filepath" attribute. Errors: NodeMissing, NodeNotChangeable (another kind
-// of element, or one without the attribute), EmptyPath, and
-// UnrepresentableCharacter (text XML cannot hold). A failure changes nothing.
-std::expected<void, RichEditError> set_rich_edit_element_path(RichEditDocument& document, std::uint64_t id,
-                                                              std::string_view path);
+// One node read from its own source text with the document's flavour; the
+// edit operations rebuild a node this way so that offsets follow a change.
+std::expected<RichEditNode, RichEditError> build_rich_edit_node(std::string source, std::uint64_t id,
+                                                                ImRichOrigin flavor);
+
+// Tab, line feed, carriage return, U+0020-U+D7FF, U+E000-U+FFFD, U+10000 on.
+bool is_xml10_char(char32_t c);
 
 // The envelope's own text (from its "<" to the end of its end tag, or of its
 // start tag when self-closing), or none when the text does not parse.

@@ -112,33 +112,3 @@ TEST(RichEditDocument, FindsTheEnvelopeInsideOtherText) {
 
 }  // namespace
 }  // namespace vantrell
-
-namespace vantrell {
-namespace {
-
-TEST(RichEditElementPath, SetsTheFilepathAndRefusesWhatCannotHoldOne) {
-  auto document = parse_rich_edit_document(
-      R"(<QQRichEditFormat><EditElement type="1" filepath='a.png' x="1"/><EditElement type="0">t</EditElement>)"
-      R"(</QQRichEditFormat>)",
-      ImRichOrigin::Qq);
-  ASSERT_TRUE(document.has_value());
-  const std::uint64_t image = document->nodes[0].id;
-  ASSERT_TRUE(set_rich_edit_element_path(*document, image, "C:\\R&D\\it's.png").has_value());
-  EXPECT_EQ(document->nodes[0].path, "C:\\R&D\\it's.png");
-  EXPECT_EQ(serialize_rich_edit_document(*document),
-            R"(<QQRichEditFormat><EditElement type="1" filepath='C:\R&amp;D\it&apos;s.png' x="1"/>)"
-            R"(<EditElement type="0">t</EditElement></QQRichEditFormat>)");
-
-  const auto kind_of = [&](std::string_view path, std::uint64_t id) {
-    auto result = set_rich_edit_element_path(*document, id, path);
-    return result ? std::optional<RichEditError::Kind>() : result.error().kind;
-  };
-  EXPECT_EQ(kind_of("x.png", document->nodes[1].id), RichEditError::Kind::NodeNotChangeable);
-  EXPECT_EQ(kind_of("x.png", 99), RichEditError::Kind::NodeMissing);
-  EXPECT_EQ(kind_of("", image), RichEditError::Kind::EmptyPath);
-  EXPECT_EQ(kind_of(std::string_view("a\0b", 3), image), RichEditError::Kind::UnrepresentableCharacter);
-  EXPECT_EQ(document->nodes[0].path, "C:\\R&D\\it's.png");
-}
-
-}  // namespace
-}  // namespace vantrell

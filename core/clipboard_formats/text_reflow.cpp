@@ -1,100 +1,28 @@
 #include "core/clipboard_formats/text_reflow.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <charconv>
 #include <cstdint>
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/patterns/pattern.h"
 
 namespace vantrell {
 
 namespace {
 
-// A fixed pattern, compiled once with Unicode classes (\s, \d) and line feed
-// as the only line end, and searched with a match limit.
-class Pattern {
- public:
-  explicit Pattern(std::string_view source) {
-    pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
-    pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
-    int error = 0;
-    PCRE2_SIZE error_offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
-                          PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &error_offset, compile);
-    pcre2_compile_context_free(compile);
-    match_context_ = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(match_context_, kMatchLimit);
-  }
-  ~Pattern() {
-    pcre2_match_context_free(match_context_);
-    pcre2_code_free(code_);
-  }
-  Pattern(const Pattern&) = delete;
-  Pattern& operator=(const Pattern&) = delete;
-
-  // The first match at or after `from` as (start, end), or none.
-  std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view subject, std::size_t from) const {
-    if (code_ == nullptr) return std::nullopt;
-    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
-    const int rc =
-        pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0, data, match_context_);
-    std::optional<std::pair<std::size_t, std::size_t>> result;
-    if (rc > 0) {
-      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
-      result = std::pair{static_cast<std::size_t>(ovector[0]), static_cast<std::size_t>(ovector[1])};
-    }
-    pcre2_match_data_free(data);
-    return result;
-  }
-
-  bool matches(std::string_view subject) const { return find(subject, 0).has_value(); }
-
-  std::string replace_all(std::string_view subject, std::string_view replacement) const {
-    std::string out;
-    std::size_t copied = 0;
-    std::size_t from = 0;
-    while (from <= subject.size()) {
-      const auto match = find(subject, from);
-      if (!match) break;
-      out.append(subject.substr(copied, match->first - copied));
-      out.append(replacement);
-      copied = match->second;
-      if (match->second > match->first) {
-        from = match->second;
-      } else {
-        // An empty match: step over one character.
-        std::size_t next = match->second;
-        if (!text::decode_utf8_at(subject, next)) next = match->second + 1;
-        out.append(subject.substr(match->second, next - match->second));
-        copied = next;
-        from = next;
-      }
-    }
-    if (copied < subject.size()) out.append(subject.substr(copied));
-    return out;
-  }
-
- private:
-  static constexpr std::uint32_t kMatchLimit = 1'000'000;
-  pcre2_code* code_ = nullptr;
-  pcre2_match_context* match_context_ = nullptr;
-};
-
 struct Patterns {
-  Pattern empty_line{R"((?m)^\s+$[\r\n]*)"};
-  Pattern equation_reference{R"([Ee]qs?\.\s)"};
-  Pattern runs_of_spaces{R"( {2,})"};
-  Pattern sentence_end{R"([\\.:;!。！？?：\s]$)"};
-  Pattern list_item{
-      R"(^•|^–\s|^-\s|^Chapter\s[1-9][0-9]{0,1}|^([1-9]*\.)+\d{1,2}[\.\s]|^·|^\[\d*\]\s[A-Z]|^\d\)\s|^\d）|^\d*\.\s|^\([Ii][Xx]\)|^\([Ii][Vv]\)|^\([Vv]\)|^\([Vv]?[Ii]{1,3}\))"};
-  Pattern abbreviation{
-      R"( fig\.$| et al\.$| Fig\.$| Eq\.$| eq\.$| p\.$| pp\.$| Ph\.D\.$|cf\.$|Cf\.$|,\s\d{4};$|\.\s\(\d{4}\);$|[Ee]\.[Gg]\.$)"};
-  Pattern capital{R"(^[A-Z])"};
-  Pattern section_title{
-      R"(^[Aa][\s+]*[Bb][\s+]*[Ss][\s+]*[Tt][\s+]*[Rr][\s+]*[Aa][\s+]*[Cc][\s+]*[Tt]$|^[Aa]cknowledge?ments$|^[Rr]eferences$|^参[\s+]*考[\s+]*文[\s+]*献$|^致[\s+]*谢$|^附[\s+]*录$|^摘[\s+]*要$|^目[\s+]*录$|^[Dd]eclaration [Oo]f [Cc]ompeting [Ii]nterest$|^[Ii]ntroduction$)"};
+  Pattern empty_line = Pattern::fixed(R"((?m)^\s+$[\r\n]*)");
+  Pattern equation_reference = Pattern::fixed(R"([Ee]qs?\.\s)");
+  Pattern runs_of_spaces = Pattern::fixed(R"( {2,})");
+  Pattern sentence_end = Pattern::fixed(R"([\\.:;!。！？?：\s]$)");
+  Pattern list_item = Pattern::fixed(
+      R"(^•|^–\s|^-\s|^Chapter\s[1-9][0-9]{0,1}|^([1-9]*\.)+\d{1,2}[\.\s]|^·|^\[\d*\]\s[A-Z]|^\d\)\s|^\d）|^\d*\.\s|^\([Ii][Xx]\)|^\([Ii][Vv]\)|^\([Vv]\)|^\([Vv]?[Ii]{1,3}\))");
+  Pattern abbreviation = Pattern::fixed(
+      R"( fig\.$| et al\.$| Fig\.$| Eq\.$| eq\.$| p\.$| pp\.$| Ph\.D\.$|cf\.$|Cf\.$|,\s\d{4};$|\.\s\(\d{4}\);$|[Ee]\.[Gg]\.$)");
+  Pattern capital = Pattern::fixed(R"(^[A-Z])");
+  Pattern section_title = Pattern::fixed(
+      R"(^[Aa][\s+]*[Bb][\s+]*[Ss][\s+]*[Tt][\s+]*[Rr][\s+]*[Aa][\s+]*[Cc][\s+]*[Tt]$|^[Aa]cknowledge?ments$|^[Rr]eferences$|^参[\s+]*考[\s+]*文[\s+]*献$|^致[\s+]*谢$|^附[\s+]*录$|^摘[\s+]*要$|^目[\s+]*录$|^[Dd]eclaration [Oo]f [Cc]ompeting [Ii]nterest$|^[Ii]ntroduction$)");
 };
 
 const Patterns& patterns() {

@@ -3,6 +3,7 @@
 #include "core/clipboard_formats/cf_html.h"
 #include "core/clipboard_formats/im_rich.h"
 #include "core/clipboard_formats/im_rich_document.h"
+#include "core/clipboard_formats/im_rich_edit.h"
 #include "core/earlier_edition/import_assets.h"
 #include "core/storage_core/resources/resource_error.h"
 
@@ -22,7 +23,7 @@ Result<std::string> map_rich_edit_paths(std::string_view rich_text, std::string_
   for (const auto& [id, path] : paths) {
     auto mapped = map_path(path);
     if (!mapped) return fail(mapped.error());
-    if (!set_rich_edit_element_path(*document, id, *mapped)) return resource_fail(resource_code::kInvalidImOutputPath);
+    if (!set_rich_edit_node_path(*document, id, *mapped)) return resource_fail(resource_code::kInvalidImOutputPath);
   }
   return serialize_rich_edit_document(*document);
 }

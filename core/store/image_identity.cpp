@@ -7,8 +7,6 @@
 #include "core/base/text.h"
 #include "core/device_sync/sync_image.h"
 #include "core/image/image_decode.h"
-#include "core/json/json_codec.h"
-#include "core/json/json_writer.h"
 #include "core/image/plain_png.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_writer.h"
@@ -72,32 +70,18 @@ Result<bool> same_exact_image(HistoryStore& store, const ClipRecord& a, const Cl
   return first && second && *first == *second;
 }
 
-std::string image_candidate_key(const ClipRecord& record) {
-  json::Writer writer;
-  writer.begin_array();
-  writer.string(record.id);
-  json::Codec<std::optional<std::string>>::write(writer, record.storage_revision);
-  json::Codec<UtcDateTime>::write(writer, record.update_time);
-  writer.string(text::ascii_lower(record.content_hash));
-  json::Codec<std::optional<std::string>>::write(writer, record.image_path);
-  writer.end_array();
-  return writer.take();
-}
-
-bool string_set_contains(const PreparedImageCandidates& prepared, const ClipRecord& record) {
-  return prepared.contains(image_candidate_key(record));
-}
-
 Status check_image_candidates(HistoryStore& store, const ClipRecord& received, std::span<const ClipRecord> candidates,
-                              const PreparedImageCandidates& prepared) {
+                              const PreparedImageCandidates& prepared,
+                              const std::unordered_set<std::string>& passed_over_ids) {
   if (received.kind != ClipKind::ImageClipItem) return {};
   VANTRELL_ASSIGN_OR_RETURN(auto identity, load_image_identity(store, received.content_hash));
   if (!identity) return {};
   const std::size_t window = std::min(candidates.size(), kImageCandidateWindow);
   for (const ClipRecord& candidate : candidates.first(window)) {
-    if (candidate.kind != ClipKind::ImageClipItem || same_content_hash(candidate, received)) continue;
+    if (candidate.kind != ClipKind::ImageClipItem || passed_over_ids.contains(candidate.id)) continue;
+    if (same_content_hash(candidate, received)) continue;
     VANTRELL_ASSIGN_OR_RETURN(auto stored, load_image_identity(store, candidate.content_hash));
-    if (stored || string_set_contains(prepared, candidate)) continue;
+    if (stored || item_version_key_known(prepared, candidate)) continue;
     return fail(Error::other(std::string(kImageCandidatesChangedMessage)));
   }
   return {};

@@ -10,6 +10,7 @@
 
 #include "core/base/error.h"
 #include "core/device_sync/image_identity_key.h"
+#include "core/model/item_version_key.h"
 #include "core/records/clip_record.h"
 #include "core/store/history_store.h"
 
@@ -48,20 +49,18 @@ Status save_image_identity(HistoryStore& store, std::string_view content_hash, s
 // (ASCII case folded), else equal stored identities.
 Result<bool> same_exact_image(HistoryStore& store, const ClipRecord& a, const ClipRecord& b);
 
-// The keys of the records whose identities a caller prepared.
-using PreparedImageCandidates = std::unordered_set<std::string>;
-// The id, revision, update time, lower-case content hash and image path of a
-// record as one JSON array: a record changed since it was prepared no longer
-// matches. Compared within one process only.
-std::string image_candidate_key(const ClipRecord& record);
-bool string_set_contains(const PreparedImageCandidates& prepared, const ClipRecord& record);
+// The version keys of the records whose identities a caller prepared: a
+// record changed since it was prepared no longer matches.
+using PreparedImageCandidates = ItemVersionKeys;
 
 // For a received image with a stored identity: every image among the first
 // 20 candidates (newest first) with another content hash must have a stored
 // identity or have been prepared; otherwise the error
 // kImageCandidatesChangedMessage (kind Other, shown without a prefix).
+// Records named in `passed_over_ids` are not checked but count towards the 20.
 Status check_image_candidates(HistoryStore& store, const ClipRecord& received, std::span<const ClipRecord> candidates,
-                              const PreparedImageCandidates& prepared);
+                              const PreparedImageCandidates& prepared,
+                              const std::unordered_set<std::string>& passed_over_ids = {});
 bool is_image_candidates_changed(const Error& error);
 
 // After a new capture was dropped in favour of `kept`: deletes the new

@@ -260,10 +260,10 @@ TEST_F(ImageIdentityStoreTest, CandidatesMustBePreparedOrKnown) {
   EXPECT_TRUE(is_image_candidates_changed(changed.error()));
   EXPECT_EQ(changed.error().to_string(),
             "Image candidates changed; prepare exact identities again outside the store lock.");
-  EXPECT_TRUE(check_image_candidates(store, received, newest, {image_candidate_key(newest[4])}).has_value());
+  EXPECT_TRUE(check_image_candidates(store, received, newest, {item_version_key(newest[4])}).has_value());
   ClipRecord moved = newest[4];
   moved.update_time = UtcDateTime{9, 0};
-  EXPECT_FALSE(string_set_contains({image_candidate_key(newest[4])}, moved));
+  EXPECT_FALSE(item_version_key_known({item_version_key(newest[4])}, moved));
 }
 
 TEST_F(ImageIdentityStoreTest, DuplicateImageFiles) {

@@ -102,6 +102,20 @@ TEST(SimMoveSize, CaptionPressRunsTheMoveLoopThroughTheSystemCommand) {
   EXPECT_TRUE(w.only({kWmEnterSizeMove}).empty());
 }
 
+TEST(SimMoveSize, ACaptionDoubleClickMaximisesAndRestoresThroughTheSystemCommand) {
+  Logged w({100, 100, 500, 400});
+  w.s->send_message(w.h, kWmNcLButtonDblClk, kHtClient, 0);
+  EXPECT_FALSE(w.s->is_zoomed(w.h));
+  w.s->set_window_long(w.h, kGwlStyle, kWsCaption | kWsThickFrame | kWsSysMenu | kWsMaximizeBox | kWsVisible);
+  w.log.clear();
+  w.s->send_message(w.h, kWmNcLButtonDblClk, kHtCaption, 0);
+  EXPECT_TRUE(w.s->is_zoomed(w.h));
+  w.s->send_message(w.h, kWmNcLButtonDblClk, kHtCaption, 0);
+  EXPECT_FALSE(w.s->is_zoomed(w.h));
+  EXPECT_EQ(w.only({kWmSysCommand}),
+            (std::vector<Logged::Entry>{{kWmSysCommand, kScMaximize}, {kWmSysCommand, kScRestore}}));
+}
+
 TEST(SimMoveSize, BorderPressSizesWithinTheMinMaxInfoAndTheSizingAnswer) {
   Logged w({100, 100, 500, 400});
   w.on_message = [&](std::uint32_t m, std::uint64_t wp, std::int64_t lp) {

@@ -151,6 +151,25 @@ std::int64_t SimSession::def_window_proc(Hwnd window, std::uint32_t message, std
       }
       return 0;
     }
+    case kWmNcLButtonDblClk: {
+      if (static_cast<std::int64_t>(wparam) == kHtCaption) {
+        bool maximizable = false;
+        bool zoomed = false;
+        {
+          Lock lk(mu_);
+          if (Window* w = window_locked(window)) {
+            maximizable = (w->style & kWsMaximizeBox) != 0;
+            zoomed = (w->style & kWsMaximize) != 0;
+          }
+        }
+        if (zoomed) {
+          call_window_proc(window, kWmSysCommand, kScRestore, lparam);
+        } else if (maximizable) {
+          call_window_proc(window, kWmSysCommand, kScMaximize, lparam);
+        }
+      }
+      return 0;
+    }
     case kWmSysCommand: {
       const auto command = static_cast<std::uint32_t>(wparam);
       switch (command & 0xFFF0) {

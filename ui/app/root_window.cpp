@@ -4,6 +4,8 @@
 #include "app/report_file.h"
 #include "app/startup_diagnostics.h"
 #include "core/base/log.h"
+#include "core/base/ui_language.h"
+#include "platform/system_facts.h"
 #include "platform/window_system.h"
 #include "ui/framework/ui.h"
 
@@ -59,7 +61,26 @@ void qa_report_pass(App& app, std::shared_ptr<QaReport> task) {
   });
 }
 
+std::uint16_t system_langid(const std::shared_ptr<platform::SystemFacts>& system) {
+  return system ? system->ui_language() : 0;
+}
+
 }  // namespace
+
+void follow_ui_language(App& app, std::shared_ptr<app::NativeHostService> host,
+                        std::shared_ptr<platform::SystemFacts> system, std::uint8_t last) {
+  app.dispatcher().dispatch_after(std::chrono::seconds(1), [&app, host, system, last, alive = app.alive_token()] {
+    if (alive.expired() || app.quitting()) return;
+    const std::uint8_t language = apply_ui_language_preference(host->current_ui_language(), system_langid(system));
+    std::uint8_t next = last;
+    if (language != last) {
+      next = language;
+      if (app.quitting()) return;
+      app.refresh_windows();
+    }
+    follow_ui_language(app, host, system, next);
+  });
+}
 
 void exit_application(App& app, std::string_view why) {
   log::target(app::kLifecycleTarget).warn("{}", why);
@@ -93,6 +114,7 @@ Window& open_root_window(app::LaunchContext& context, App& app, const RootWindow
   });
   app::record_startup_phase("drav.root_window.ready");
   if (live && !context.options.background && io.windows) show_root(window, *io.windows);
+  if (live) follow_ui_language(app, context.host_service, io.system, effective_ui_language(system_langid(io.system)));
 
   app.on_window_closed([](App& a, WindowId) {
     if (a.windows().empty() && !a.quitting()) exit_application(a, "Exit requested after the last DRAV window closed");

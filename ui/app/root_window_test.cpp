@@ -5,6 +5,7 @@
 #include "app/diagnostics_logger.h"
 #include "app/startup_diagnostics.h"
 #include "core/base/clock.h"
+#include "core/base/ui_language.h"
 #include "platform/fs.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_desktop.h"
@@ -23,6 +24,8 @@ class FakeService final : public app::NativeHostService {
  public:
   bool test_instance() const override { return true; }
   void shutdown() override {}
+  std::uint8_t current_ui_language() override { return language; }
+  std::uint8_t language = 0;
 };
 
 class RootWindowTest : public ::testing::Test {
@@ -40,7 +43,7 @@ class RootWindowTest : public ::testing::Test {
   }
   ~RootWindowTest() override { app::set_diagnostics_writer_for_test(nullptr); }
 
-  RootWindowIo io() { return {desktop.desktop.fs, desktop.desktop.windows}; }
+  RootWindowIo io() { return {desktop.desktop.fs, desktop.desktop.windows, desktop.desktop.system}; }
   std::string diagnostics() {
     p::OpenRequest request;
     request.path = app::diagnostics_writer()->path();
@@ -101,6 +104,32 @@ TEST_F(RootWindowTest, ExitTimerWritesTheErrorFormAndQuits) {
                                "\"WARN\",\"target\":\"vantrell_drav::lifecycle\",\"message\":\"Exit requested by "
                                "explicit --exit-after-ms timer\"}"),
             std::string::npos);
+}
+
+TEST_F(RootWindowTest, TheLanguageFollowerRedrawsWithinASecondOfAChange) {
+  auto service = std::make_shared<FakeService>();
+  context.host_service = service;
+  apply_ui_language_preference(kUiLanguageEnglish, 0x0409);
+  service->language = kUiLanguageEnglish;
+  Window& window = open_root_window(context, cx.app(), io());
+  cx.run_until_parked();
+  const auto frames = window.frame_count();
+  cx.advance_clock(std::chrono::seconds(1));
+  EXPECT_EQ(window.frame_count(), frames);  // the same value refreshes nothing
+
+  service->language = kUiLanguageChinese;
+  cx.advance_clock(std::chrono::seconds(1));
+  EXPECT_EQ(ui_language(), kUiLanguageChinese);
+  EXPECT_EQ(ui_language_preference(), kUiLanguageChinese);
+  EXPECT_GT(window.frame_count(), frames);
+
+  // Following the system: the simulated system speaks English.
+  service->language = kUiLanguageSystem;
+  const auto before = window.frame_count();
+  cx.advance_clock(std::chrono::seconds(1));
+  EXPECT_EQ(ui_language(), kUiLanguageEnglish);
+  EXPECT_EQ(ui_language_preference(), kUiLanguageSystem);
+  EXPECT_GT(window.frame_count(), before);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "core/settings/host/settings_form_requests.h"
+
+#include <gtest/gtest.h>
+
+#include "core/host/host_events.h"
+#include "core/host/host_test_support.h"
+#include "core/json/json_reader.h"
+#include "platform/win32_error.h"
+
+namespace vantrell::testing {
+namespace {
+
+class SettingsFormRequestsTest : public HostTest {
+ protected:
+  json::Value params(std::string_view text) { return *json::json_from_slice(text); }
+  std::string bytes(std::string_view name) {
+    auto read = fs().read_file(paths().configs + "\\" + std::string(name));
+    return read ? std::string(read->begin(), read->end()) : std::string("<missing>");
+  }
+  std::vector<std::string> event_names(const Host& host) {
+    std::vector<std::string> names;
+    for (const auto& event : take_pending_host_events(host).events) names.push_back(event.name);
+    return names;
+  }
+};
+
+TEST_F(SettingsFormRequestsTest, RefusedUpdatesLeaveFilesRecordsAndEventsAlone) {
+  write_config("GlobalConfig.json", R"({"HotkeyQuickPaste":"Alt+Oem3","Other":1})");
+  Host host = open();
+  const std::string before_quick = bytes("QuickPasteConfig.json");
+  event_names(host);
+
+  auto missing = settings_form_update(host, params(R"({"configId": 5, "values": {"ListLimit": 9}})"), {});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message, "configId is required.");
+  auto unknown = settings_form_update(host, params(R"({"configId": " MENU ", "values": {}})"), {});
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error(), Error::not_found("Unknown config id: MENU"));
+
+  // The third file of the batch is refused (a key given twice up to case): the
+  // two before it keep their bytes.
+  write_config("GlobalConfig.json", R"({"HotkeyQuickPaste":"a","hotkeyquickpaste":"b"})");
+  const std::string before_hotkeys = bytes("GlobalHotkeys.json");
+  auto refused = settings_form_update(host, params(R"({"configId": "quickpaste", "values": {"ListLimit": 9}})"), {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(bytes("GlobalConfig.json"), R"({"HotkeyQuickPaste":"a","hotkeyquickpaste":"b"})");
+  EXPECT_EQ(bytes("QuickPasteConfig.json"), before_quick);
+  EXPECT_EQ(bytes("GlobalHotkeys.json"), before_hotkeys);
+  EXPECT_EQ(lock_host_state(*host.shared)->config.quick_paste.list_limit, 25);
+  EXPECT_TRUE(event_names(host).empty());
+}
+
+TEST_F(SettingsFormRequestsTest, QuickPasteUpdateWritesItsFilesMergedAndAnswersThePage) {
+  write_config("GlobalConfig.json", R"({"HotkeyQuickPaste":"Alt+Oem3","Other":1})");
+  Host host = open();
+  event_names(host);
+  auto page = settings_form_update(
+      host, params(R"({"configId": " quickpaste ", "values": {"ListLimit": 80, "HotkeyShowClipboard": "Ctrl+Q"}})"),
+      {});
+  ASSERT_TRUE(page) << page.error().message;
+  EXPECT_EQ(*page->find("configId")->as_string(), "quickPaste");
+  EXPECT_NE(bytes("QuickPasteConfig.json").find("\"ListLimit\": 50"), std::string::npos)
+      << bytes("QuickPasteConfig.json");
+  const std::string global = bytes("GlobalConfig.json");
+  EXPECT_NE(global.find("\"Other\": 1"), std::string::npos) << global;
+  EXPECT_NE(global.find("\"HotkeyClipToggle\": \"Ctrl+Q\""), std::string::npos) << global;
+  EXPECT_EQ(lock_host_state(*host.shared)->config.hotkeys.hotkey_show_clipboard, "Ctrl+Q");
+  EXPECT_EQ(event_names(host), std::vector<std::string>{"nativeSettingsChanged"});
+}
+
+TEST_F(SettingsFormRequestsTest, TextActionWritesNothingAndCatalogueListsTenPages) {
+  Host host = open();
+  event_names(host);
+  auto page = settings_form_update(host, params(R"({"configId": "textAction"})"), {});
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->find("fields")->as_array()->empty());
+  EXPECT_TRUE(event_names(host).empty());
+  auto catalog = settings_catalog_request(host, json::Value());
+  ASSERT_TRUE(catalog);
+  EXPECT_EQ(catalog->find("configs")->as_array()->size(), 10u);
+}
+
+}  // namespace
+}  // namespace vantrell::testing
