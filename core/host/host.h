@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <optional>
+#include <set>
 #include <source_location>
 #include <string>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "core/host_events/host_event_sink.h"
 #include "core/json/json_value.h"
 #include "core/pipe_rpc/tovrask_link.h"
+#include "core/records/favor_record.h"
 #include "core/settings/pending_clear.h"
 #include "core/store/shared_history_store.h"
 #include "platform/desktop.h"
@@ -56,6 +59,16 @@ class Notifier {
   bool permit_ = false;
 };
 
+// Favourites prepared by the "collect" verb, each until its expiry.
+struct CollectDrafts {
+  struct Entry {
+    FavorRecord draft;
+    SteadyTime expires_at{};
+  };
+  std::mutex mutex;
+  std::map<std::string, Entry, std::less<>> entries;
+};
+
 // Shared cells that live beside the host state, each behind its own lock.
 struct HostCells {
   // Wakes the maintenance loop (history changed, a pass is due).
@@ -75,6 +88,7 @@ struct HostCells {
   std::vector<std::string> process_arguments;
   // At most one replacement process per lifetime.
   RestartReplacementGate restart_gate;
+  CollectDrafts collect_drafts;
 };
 
 struct HostState {
@@ -108,6 +122,8 @@ struct HostState {
   std::optional<PendingClear> pending_clear;
   std::int32_t max_item_size = 0;
   bool clipboard_visible = false;
+  // Ids of the open list sessions of the web views.
+  std::set<std::string, std::less<>> web_sessions;
   // Whether the clipboard window and the panel window are active (ready).
   bool clipboard_window_active = false;
   bool panel_window_active = false;

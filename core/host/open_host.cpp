@@ -13,6 +13,7 @@
 #include "core/host/host_events.h"
 #include "core/host/host_helpers.h"
 #include "core/host/host_reports.h"
+#include "core/host/host_sessions.h"
 #include "core/host/lan_outbox.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/startup.h"
@@ -289,6 +290,7 @@ HostOpenResult Construction::run() {
 
   auto [outbox_sender, outbox_receiver] = make_channel<LanOutboxSignal>(clock_);
   add_host_report_handlers(in_.registrations.services);
+  add_host_session_handlers(in_.registrations.services);
   auto shared = std::make_shared<HostShared>(in_.desktop, clock_, in_.registrations.services, std::move(state), runtime_);
   auto cells = std::make_shared<HostCells>();
   cells->process_arguments = in_.process_arguments;
