@@ -10,10 +10,12 @@
 #include "core/config/config_readers.h"
 #include "core/config/extra_settings.h"
 #include "core/config/ui_language.h"
+#include "core/host/filter_item_defaults.h"
 #include "core/host/host_events.h"
 #include "core/host/host_helpers.h"
 #include "core/host/host_reports.h"
 #include "core/host/host_sessions.h"
+#include "core/host/process_filter_store.h"
 #include "core/host/lan_outbox.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/startup.h"
@@ -134,6 +136,9 @@ HostOpenResult Construction::run() {
   if (auto folders = ensure_data_folders(fs_, paths); !folders) return std::unexpected(folders.error().to_string());
   const auto [width, height] = main_window_size(in_.registrations.services);
 
+  if (!in_.registrations.filter_rules.default_items) {
+    in_.registrations.filter_rules.default_items = default_clip_filter_items;
+  }
   auto config = load_startup_config(io, paths.configs, in_.registrations.filter_rules);
   if (!config) return std::unexpected(config.error().to_string());
   config_ = std::move(*config);
@@ -291,6 +296,7 @@ HostOpenResult Construction::run() {
   auto [outbox_sender, outbox_receiver] = make_channel<LanOutboxSignal>(clock_);
   add_host_report_handlers(in_.registrations.services);
   add_host_session_handlers(in_.registrations.services);
+  add_process_filter_preset_handlers(in_.registrations.services);
   auto shared = std::make_shared<HostShared>(in_.desktop, clock_, in_.registrations.services, std::move(state), runtime_);
   auto cells = std::make_shared<HostCells>();
   cells->process_arguments = in_.process_arguments;
