@@ -69,6 +69,17 @@ struct CollectDrafts {
   std::map<std::string, Entry, std::less<>> entries;
 };
 
+// A job of the clipboard-change actions: runs once on the "clipboard-actions"
+// thread, then is dropped.
+using ClipboardActionJob = std::move_only_function<void()>;
+
+// The sending end of the clipboard-actions queue; empty until the first job
+// starts the worker, and again once the worker is found gone.
+struct ClipboardActionsSlot {
+  std::mutex mutex;
+  std::optional<Sender<ClipboardActionJob>> sender;
+};
+
 // Shared cells that live beside the host state, each behind its own lock.
 struct HostCells {
   // Wakes the maintenance loop (history changed, a pass is due).
@@ -89,6 +100,7 @@ struct HostCells {
   // At most one replacement process per lifetime.
   RestartReplacementGate restart_gate;
   CollectDrafts collect_drafts;
+  ClipboardActionsSlot clipboard_actions;
 };
 
 struct HostState {

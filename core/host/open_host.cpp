@@ -19,6 +19,7 @@
 #include "core/host/lan_outbox.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/startup.h"
+#include "core/host/thumbnail_warmup.h"
 #include "core/settings/clip_config_loader.h"
 #include "core/sqlite/sqlite_connection.h"
 #include "core/storage_core/resources/storage_layout_readiness.h"
@@ -233,6 +234,15 @@ HostOpenResult Construction::run() {
     if (auto loaded = run_pieces(HostStep::TextActions, step); !loaded) {
       return std::unexpected(fail_after_start(loaded.error().to_string()));
     }
+  }
+
+  // Thumbnail warm-up: once per process, not headless, with the window
+  // thumbnail cache's refresh when one is registered.
+  if (const auto& refresh = in_.registrations.services.refresh_window_thumbnail; refresh && !headless_) {
+    std::shared_ptr<const platform::Environment> environment(in_.desktop->system, &in_.desktop->system->environment());
+    (void)start_thumbnail_warmup(in_.desktop->windows, std::move(environment), system_clock(), refresh);
+  } else if (!refresh) {
+    host_log().debug("No thumbnail refresh is registered; no warm-up");
   }
 
   std::shared_ptr<ClipboardMonitorHandle> monitor;
