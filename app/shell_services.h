@@ -63,8 +63,8 @@ struct LaunchContext {
 struct ShellServices {
   // Opens the native host service (single instance, data root, port, host,
   // API). An error text beginning with "EXISTING_INSTANCE:" ends the start
-  // quietly. Empty until the host exists: the shell then holds the single
-  // instance itself and runs without an API.
+  // quietly. The program binds the native host service; when empty (tests)
+  // the shell holds the single instance itself and runs without an API.
   std::function<std::expected<std::shared_ptr<NativeHostService>, std::string>(const NativeHostOptions&)>
       open_native_host;
   // Creates the UI application, opens the root window and runs the event

@@ -8,9 +8,13 @@
 
 #include <QGuiApplication>
 
+#include "app/host_assembly.h"
+#include "app/native_host_service.h"
 #include "app/process_main.h"
+#include "app/runtime_stop.h"
 #include "app/termination_signals.h"
 #include "core/base/clock.h"
+#include "core/base/log.h"
 #include "platform/fs.h"
 #include "platform/system_facts.h"
 #include "platform/sim/sim_desktop.h"
@@ -59,6 +63,15 @@ int main(int argc, char** argv) {
   vantrell::app::ProcessIo io{arguments, sim.desktop, vantrell::system_clock(), static_cast<std::uint32_t>(::getpid()),
                               {}, [](std::string_view t) { write_all(STDOUT_FILENO, t); },
                               [](std::string_view t) { write_all(STDERR_FILENO, t); }};
+  auto host_desktop = std::make_shared<const vantrell::platform::Desktop>(sim.desktop);
+  io.services.open_native_host = [&](const vantrell::app::NativeHostOptions& options)
+      -> std::expected<std::shared_ptr<vantrell::app::NativeHostService>, std::string> {
+    vantrell::app::NativeHostIo host_io{host_desktop, &vantrell::system_clock(), arguments,
+                                        vantrell::app::assemble_host_registrations, {}};
+    auto started = vantrell::app::start_native_host(host_io, options);
+    if (!started) return std::unexpected(started.error());
+    return std::shared_ptr<vantrell::app::NativeHostService>(std::move(*started));
+  };
   io.services.run_application = [&](vantrell::app::LaunchContext& context) -> vantrell::Status {
     qt = std::make_unique<QGuiApplication>(qt_argc, qt_argv);
     vantrell::ui::ApplicationIo ui_io;
@@ -72,6 +85,12 @@ int main(int argc, char** argv) {
     return ran;
   };
   const int code = vantrell::app::process_main(io);
+  // Work the shutdown had to abandon may still run on its threads: end
+  // without joining them or running destructors under them.
+  if (vantrell::app::runtime_work_abandoned()) {
+    vantrell::log::flush();
+    std::_Exit(code);
+  }
   qt.reset();
   return code;
 }

@@ -1,5 +1,8 @@
 // Runs the built program as a child process.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -98,6 +102,46 @@ class ProgramTest : public ::testing::Test {
     return false;
   }
 
+  // Waits until the standard error of `tag` holds `text`; what follows it up
+  // to the end of its line.
+  std::optional<std::string> wait_for_err(const std::string& tag, const std::string& text) {
+    for (int i = 0; i < 400; ++i) {
+      const std::string all = err(tag);
+      const auto found = all.find(text);
+      if (found != std::string::npos) {
+        const auto from = found + text.size();
+        const auto end = all.find_first_of("\r\n\x1b", from);
+        return all.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  // One request on a fresh connection; the whole answer as received.
+  static std::string http_get(std::uint16_t port, const std::string& path) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      ::close(fd);
+      return {};
+    }
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    (void)::send(fd, request.data(), request.size(), 0);
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer;
+  }
+
   platform::sim::TempFolder temp;
 };
 
@@ -145,9 +189,31 @@ TEST_F(ProgramTest, SecondInstanceHandsOverAndSigtermEndsTheFirstCleanly) {
   EXPECT_NE(err("first").find("WARN: Exit requested by termination signal"), std::string::npos) << err("first");
 }
 
+TEST_F(ProgramTest, ATestInstanceServesTheLocalApiUntilSigterm) {
+  const pid_t instance = start({"--test-instance", "--data-root", temp / "api-root", "--api-port", "0"}, "api");
+  const auto port_text = wait_for_err("api", "Vantrell Lisker loopback listening on 127.0.0.1:");
+  ASSERT_TRUE(port_text) << err("api");
+  const int port = std::stoi(*port_text);
+  ASSERT_GT(port, 0);
+  const std::string health = http_get(static_cast<std::uint16_t>(port), "/api/health");
+  EXPECT_TRUE(health.starts_with("HTTP/1.1 200")) << health;
+  EXPECT_NE(health.find("\"ok\":true"), std::string::npos) << health;
+  ASSERT_EQ(::kill(instance, SIGTERM), 0);
+  EXPECT_EQ(wait_exit(instance), 0) << err("api");
+  // The host log went to the data root's logs folder as well, all of it by
+  // the exit.
+  const std::string host_log = read_file(temp / "api-root/logs/vantrell-lisker.log");
+  EXPECT_NE(host_log.find("DRAV native host service starting without WebView"), std::string::npos) << host_log;
+  EXPECT_NE(host_log.find("loopback listening on 127.0.0.1:"), std::string::npos) << host_log;
+  // Once on standard error.
+  const std::string errors = err("api");
+  EXPECT_EQ(errors.find("loopback listening"), errors.rfind("loopback listening"));
+}
+
 TEST_F(ProgramTest, ExitTimerWritesTheReportAndQuits) {
   const std::string report = temp / "evidence/report.json";
-  EXPECT_EQ(run({"--test-instance", "--data-root", temp / "root", "--exit-after-ms", "250", "--report", report},
+  EXPECT_EQ(run({"--test-instance", "--data-root", temp / "root", "--api-port", "0", "--exit-after-ms", "250",
+                 "--report", report},
                 "timer"),
             0);
   const std::string text = read_file(report);

@@ -22,6 +22,7 @@
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
 #include "core/host/host_services.h"
+#include "core/host/native_executor.h"
 #include "core/host/restart_handoff.h"
 #include "core/host/host_state_parts.h"
 #include "core/host/startup_config.h"
@@ -101,6 +102,12 @@ struct HostCells {
   RestartReplacementGate restart_gate;
   CollectDrafts collect_drafts;
   ClipboardActionsSlot clipboard_actions;
+  // Held by every copy and paste from the building of its payload to its
+  // end; taken before the host lock.
+  std::mutex paste_lock;
+  // Clipboard placements and input work run here when filled.
+  NativeExecutorSlot clipboard_executor;
+  NativeExecutorSlot input_executor;
 };
 
 struct HostState {

@@ -5,6 +5,7 @@
 
 #include "core/base/log.h"
 #include "platform/last_error.h"
+#include "platform/clipboard.h"
 #include "platform/messages.h"
 #include "platform/processes.h"
 #include "platform/window_system.h"
@@ -143,6 +144,27 @@ bool wait_for_target_foreground(const DesktopIo& io, platform::Hwnd window) {
     }
     io.clock.sleep_for(std::min<Nanos>(remaining(), kProbePause));
   }
+}
+
+Status verify_target_alive(const DesktopIo& io, const PasteTarget& target) {
+  if (io.headless()) return {};
+  const WindowSnapshot s = snapshot(*io.desktop.windows, target.window);
+  if (!s.is_window || !s.visible || s.process_id != target.process_id) return fail(message(kTargetChangedMessage));
+  return {};
+}
+
+Status verify_foreground_target(const DesktopIo& io, const PasteTarget& target) {
+  if (io.headless()) return {};
+  const WindowSnapshot s = snapshot(*io.desktop.windows, target.window);
+  if (!s.is_window || !s.visible || s.process_id != target.process_id) return fail(message(kTargetChangedMessage));
+  if (s.minimized || s.foreground != target.window) return fail(message(kTargetLostFocusMessage));
+  return {};
+}
+
+Status check_selection_clipboard_unchanged(const DesktopIo& io, bool check, std::uint32_t sequence) {
+  if (!check) return {};
+  if (sequence != 0 && !io.headless() && io.desktop.clipboard->sequence_number() == sequence) return {};
+  return fail(message(kSelectionClipboardChangedMessage));
 }
 
 }  // namespace vantrell

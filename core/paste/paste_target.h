@@ -17,6 +17,7 @@ inline constexpr std::string_view kNotSwitchedBackMessage = "尚未切回目标�
 inline constexpr std::string_view kTargetChangedMessage = "目标窗口已关闭或发生变化，已停止输入。";
 inline constexpr std::string_view kTargetLostFocusMessage = "目标窗口没有获得焦点或已切换，已停止输入。";
 inline constexpr std::string_view kActivationTimedOutMessage = "目标窗口未及时完成激活，已停止输入。";
+inline constexpr std::string_view kSelectionClipboardChangedMessage = "选区复制后剪贴板已变化，已取消本次文本回贴。";
 
 // The window that receives the input and the id of its process (0: unknown).
 struct PasteTarget {
@@ -44,5 +45,20 @@ Status activate_paste_target(const DesktopIo& io, const PasteTarget& target);
 // True once the window is in front and not minimised, probing it with an
 // empty message for at most 200 ms; false at once for a hung window.
 bool wait_for_target_foreground(const DesktopIo& io, platform::Hwnd window);
+
+// The target is a window, visible, still owned by its process, not
+// minimised and in front. "目标窗口已关闭或发生变化，已停止输入。" when it is gone,
+// hidden or owned by another process; "目标窗口没有获得焦点或已切换，已停止输入。"
+// when it is minimised or not in front.
+Status verify_foreground_target(const DesktopIo& io, const PasteTarget& target);
+
+// The first half of `verify_foreground_target`: the window still exists, is
+// visible and belongs to the recorded process.
+Status verify_target_alive(const DesktopIo& io, const PasteTarget& target);
+
+// With `check` on: the clipboard still holds what the program copied from the
+// user's selection (`sequence`, recorded right after that copy; 0 never
+// matches, nor does headless mode). With it off: success.
+Status check_selection_clipboard_unchanged(const DesktopIo& io, bool check, std::uint32_t sequence);
 
 }  // namespace vantrell

@@ -1,0 +1,1 @@
+vantrell_bench(paste_bench vantrell_paste_host vantrell_platform_sim)

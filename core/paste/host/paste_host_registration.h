@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/host/host_registrations.h"
+
+// What pasting adds to the host under construction: the sequential paste
+// and surface command parts of the host state, and the history window's
+// hide request.
+namespace vantrell {
+
+void register_paste_host(HostRegistrations& registrations);
+
+}  // namespace vantrell
