@@ -1,5 +1,7 @@
 #include "core/host/data_root_diagnostics.h"
 
+#include <algorithm>
+
 #include "core/config/data_location.h"
 #include "core/store/document_mode.h"
 #include "platform/system_facts.h"
@@ -78,6 +80,28 @@ json::Value data_root_diagnostics(const Host& host) {
   report.push_back("databaseRecovery", std::move(recovery));
   report.push_back("productFolder", kDefaultProductFolder);
   return json::Value(std::move(report));
+}
+
+std::optional<HostToast> database_recovery_toast(const Result<DocumentRecoveryReport>& report, bool english) {
+  if (!report) {
+    return HostToast{"error", english ? "Error" : "错误",
+                     english ? "The database could not be loaded. Original data is preserved. Check the startup log, "
+                               "resolve the database error, and restart Vantrell."
+                             : "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。",
+                     5'200};
+  }
+  if (!report->read_only) return std::nullopt;
+  const std::string n = std::to_string(std::max<std::int64_t>(report->isolated_rows, 0));
+  if (english) {
+    return HostToast{"warning", "Database read-only protection",
+                     n + " invalid database records were isolated. Vantrell started in read-only protection and can "
+                         "display valid items. Original data is preserved; repair it and restart Vantrell.",
+                     12'000};
+  }
+  return HostToast{"warning", "数据库只读保护",
+                   "数据库中有 " + n +
+                       " 条异常记录已隔离，程序已以只读保护启动，可查看正常条目。原始数据完整保留，请修复后重启程序。",
+                   12'000};
 }
 
 TextResult ensure_database_writable(const Host& host) {

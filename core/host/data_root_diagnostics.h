@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/host/host.h"
 #include "core/host/host_services.h"
 #include "core/json/json_value.h"
+#include "core/store/document_mode.h"
 
 // Where the data lives and how the database stands: the report of the
 // data-location page, the guard that refuses writes while the database is
@@ -23,5 +25,19 @@ json::Value data_root_diagnostics(const Host& host);
 // Fails with the refusal text while the database is read-only, or with the
 // store's error text when its state cannot be read.
 TextResult ensure_database_writable(const Host& host);
+
+// A toast of the host.
+struct HostToast {
+  std::string level;
+  std::string title;
+  std::string message;
+  int duration_ms = 0;
+  friend bool operator==(const HostToast&, const HostToast&) = default;
+};
+
+// The notice after start-up for the database's state: the load failure for
+// a status that cannot be read, the read-only protection with the number of
+// isolated rows, nothing for a writable database.
+std::optional<HostToast> database_recovery_toast(const Result<DocumentRecoveryReport>& report, bool english);
 
 }  // namespace vantrell

@@ -92,6 +92,33 @@ TEST_F(LockOrder, TryLockAnswersAtOnceWhileAnotherThreadHoldsTheHostLock) {
   holder.join();
 }
 
+TEST_F(LockOrder, ReadinessAnswersTheBusyFormAtOnceWhileAnotherThreadHoldsTheHostLock) {
+  Host host = open();
+  {
+    auto state = lock_host_state(*host.shared);
+    state->clipboard_visible = true;
+  }
+  std::atomic<bool> holding = false;
+  std::atomic<bool> release = false;
+  std::thread holder([&] {
+    auto state = lock_host_state(*host.shared);
+    holding = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const json::Value reply = runtime_readiness(host);
+  release = true;
+  holder.join();
+  std::string keys;
+  for (const json::Member& member : *reply.as_object()) keys += member.key + ",";
+  EXPECT_EQ(keys,
+            "ok,service,apiPort,processId,ts,backend,stateBusy,windowRuntimeReady,clipboardWebViewReady,"
+            "panelWebViewReady,");
+  EXPECT_EQ(*reply.find("ok")->as_bool(), false);
+  EXPECT_EQ(*reply.find("stateBusy")->as_bool(), true);
+  EXPECT_EQ(*reply.find("windowRuntimeReady")->as_bool(), false);
+}
+
 TEST_F(HostTest, EventsAreTakenInOrderWithTheDroppedCount) {
   Host host = open();
   (void)take_pending_host_events(host);

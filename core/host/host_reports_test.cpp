@@ -79,22 +79,6 @@ TEST_F(HostTest, ReadinessCopiesTheFlagsUnderAFreeLock) {
   EXPECT_TRUE(reply.find("ts")->as_string()->ends_with("Z"));
 }
 
-TEST_F(HostTest, ReadinessAnswersTheBusyFormAtOnceWhileTheHostLockIsHeld) {
-  Host host = open();
-  {
-    auto state = lock_host_state(*host.shared);
-    state->clipboard_visible = true;
-  }
-  const HostLockHolder busy(host);
-  const json::Value reply = runtime_readiness(host);
-  EXPECT_EQ(keys_of(reply),
-            "ok,service,apiPort,processId,ts,backend,stateBusy,windowRuntimeReady,clipboardWebViewReady,"
-            "panelWebViewReady");
-  EXPECT_EQ(*reply.find("ok")->as_bool(), false);
-  EXPECT_EQ(*reply.find("stateBusy")->as_bool(), true);
-  EXPECT_EQ(*reply.find("windowRuntimeReady")->as_bool(), false);
-}
-
 TEST(HostReports, RendererIsDravOnlyForTheExactValue) {
   EXPECT_EQ(ui_renderer(std::string("drav")), "drav+korv");
   for (const char* other : {"DRAV", "drav ", "", "lisker"}) EXPECT_EQ(ui_renderer(std::string(other)), "lisker+korv");
@@ -397,6 +381,32 @@ TEST_F(CloudProbeTest, StatesAreClassified) {
   EXPECT_EQ(*number.find("ok")->as_bool(), false);
   EXPECT_EQ(*number.find("cloudError")->as_string(), "Invalid cloud state response.");
   EXPECT_EQ(*number.find("hint")->as_string(), "Ensure Tovrask is logged in and network is available.");
+}
+
+}  // namespace
+}  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST(DatabaseRecoveryToast, ReadOnlyLoadFailureAndWritable) {
+  DocumentRecoveryReport read_only;
+  read_only.read_only = true;
+  read_only.isolated_rows = 3;
+  const auto english = database_recovery_toast(read_only, true);
+  ASSERT_TRUE(english);
+  EXPECT_EQ(english->level, "warning");
+  EXPECT_EQ(english->title, "Database read-only protection");
+  EXPECT_TRUE(english->message.starts_with("3 invalid database records were isolated."));
+  EXPECT_EQ(english->duration_ms, 12'000);
+  // A count that is missing (read as 0) or below zero is written as 0.
+  read_only.isolated_rows = -2;
+  EXPECT_TRUE(database_recovery_toast(read_only, false)->message.starts_with("数据库中有 0 条异常记录已隔离"));
+
+  const Result<DocumentRecoveryReport> failed = fail(Error::sqlite("disk I/O error"));
+  EXPECT_EQ(*database_recovery_toast(failed, false),
+            (HostToast{"error", "错误", "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。", 5'200}));
+  EXPECT_EQ(database_recovery_toast(DocumentRecoveryReport{}, true), std::nullopt);
 }
 
 }  // namespace

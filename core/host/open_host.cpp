@@ -10,6 +10,7 @@
 #include "core/config/config_readers.h"
 #include "core/config/extra_settings.h"
 #include "core/config/ui_language.h"
+#include "core/host/data_root_diagnostics.h"
 #include "core/host/filter_item_defaults.h"
 #include "core/host/host_events.h"
 #include "core/host/host_helpers.h"
@@ -441,6 +442,9 @@ void show_database_recovery_notice(const Host& host) {
     return list_document_errors(*locked);
   }();
   if (report && !report->read_only) return;
+  if (!report) {
+    host_log().error("Database document projection did not become available error={}", report.error().to_string());
+  }
   std::string language;
   {
     auto state = lock_host_state(*host.shared);
@@ -449,31 +453,12 @@ void show_database_recovery_notice(const Host& host) {
   const bool english =
       effective_ui_language(parse_ui_language(language), host.shared->desktop->system->ui_language()) ==
       UiLanguage::English;
-  const auto& toast = host.shared->services.show_toast;
-  if (!report) {
-    host_log().error("Database document projection did not become available error={}", report.error().to_string());
-    if (!toast) return;
-    toast("error", english ? "Error" : "错误",
-          english ? "The database could not be loaded. Original data is preserved. Check the startup log, resolve "
-                    "the database error, and restart Vantrell."
-                  : "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。",
-          5'200);
-    return;
-  }
-  if (!toast) {
-    host_log().debug("No toast service is registered");
-    return;
-  }
-  const std::string n = std::to_string(std::max<std::int64_t>(report->isolated_rows, 0));
-  if (english) {
-    toast("warning", "Database read-only protection",
-          n + " invalid database records were isolated. Vantrell started in read-only protection and can display "
-              "valid items. Original data is preserved; repair it and restart Vantrell.",
-          12'000);
+  const std::optional<HostToast> toast = database_recovery_toast(report, english);
+  if (!toast) return;
+  if (const auto& show = host.shared->services.show_toast) {
+    show(toast->level, toast->title, toast->message, toast->duration_ms);
   } else {
-    toast("warning", "数据库只读保护",
-          "数据库中有 " + n + " 条异常记录已隔离，程序已以只读保护启动，可查看正常条目。原始数据完整保留，请修复后重启程序。",
-          12'000);
+    host_log().debug("No toast service is registered");
   }
 }
 
