@@ -22,8 +22,7 @@ inline constexpr std::string_view kRuntimeInfoLinkHint =
 inline constexpr std::string_view kApiLinkHint =
     "Start Wendlebrooks in Tovrask so the Tovrask-side pipe RPC session can connect.";
 // The shared automation-host pipes; the first is named when one is needed.
-inline constexpr std::string_view kTovraskPipeNames[] = {"Wendlebrooks_Vantrell_Lisker_PipeRpc_OZMB2026",
-                                                         "Wendlebrooks_Vantrell_Lisker_PipeRpc_V2_OZMB2026"};
+inline constexpr std::string_view kTovraskPipeNames[] = {kFirstTovraskPipeName, kSecondTovraskPipeName};
 inline constexpr std::string_view kHostPingMethod = "host.ping";
 
 // The reply of "host.ping": the bridge, the backend and where the API is.

@@ -13,6 +13,7 @@
 #include "core/host/host_test_support.h"
 #include "core/host/log_excerpt.h"
 #include "core/json/json_writer.h"
+#include "core/pipe_rpc/pipe_servers.h"
 
 namespace vantrell {
 namespace {
@@ -407,6 +408,30 @@ TEST(DatabaseRecoveryToast, ReadOnlyLoadFailureAndWritable) {
   EXPECT_EQ(*database_recovery_toast(failed, false),
             (HostToast{"error", "错误", "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。", 5'200}));
   EXPECT_EQ(database_recovery_toast(DocumentRecoveryReport{}, true), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST_F(HostTest, SharedLinkStartIsGuardedAndServesUntilStopped) {
+  Host host = open();
+  host.keyboard_qa_mode = true;
+  EXPECT_EQ(start_shared_tovrask_rpc(host).error(), "KEYBOARD_QA_SIDE_EFFECT: start shared Tovrask RPC is disabled.");
+  host.keyboard_qa_mode = false;
+
+  (void)environment().set(kVerbPipeSwitchVariable, "0");
+  ASSERT_TRUE(start_shared_tovrask_rpc(host));
+  EXPECT_FALSE(host.cells->tovrask_link.verb_rpc_listener_ready->load());
+
+  (void)environment().set(kVerbPipeSwitchVariable, "1");
+  ASSERT_TRUE(start_shared_tovrask_rpc(host));
+  EXPECT_TRUE(host.cells->tovrask_link.verb_rpc_listener_ready->load());
+  stop_tovrask_link(host.cells->tovrask_link);
+  EXPECT_FALSE(host.cells->tovrask_link.verb_rpc_listener_ready->load());
+  EXPECT_FALSE(testing::thread_running(kVerbRpcThreadName, false));
 }
 
 }  // namespace
