@@ -11,7 +11,7 @@
 #include "core/config/extra_settings.h"
 #include "core/config/ui_language.h"
 #include "core/host/data_root_diagnostics.h"
-#include "core/host/filter_item_defaults.h"
+#include "core/clipboard_formats/clip_filter.h"
 #include "core/host/host_events.h"
 #include "core/host/host_helpers.h"
 #include "core/host/host_reports.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host/filter_item_defaults.h"
 #include "core/host/host_events.h"
 #include "core/host/host_test_support.h"
 #include "core/json/json_reader.h"
@@ -46,23 +45,6 @@ class PresetsTest : public testing::HostTest {
 
   Host host_;
 };
-
-TEST(FilterItemDefaults, SixTypesInOrderWithFreshIds) {
-  const auto first = default_clip_filter_items();
-  const auto second = default_clip_filter_items();
-  ASSERT_EQ(first.size(), 6u);
-  const std::pair<const char*, int> expected[] = {{"all", 1},  {"text", 2}, {"richtext", 64},
-                                                  {"image", 4}, {"file", 8}, {"url", 128}};
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(first[i].type, expected[i].first);
-    EXPECT_EQ(first[i].item_type, expected[i].second);
-    EXPECT_EQ(first[i].display_name, "");
-    EXPECT_EQ(first[i].icon, "");
-    EXPECT_EQ(first[i].star_type, 0);
-    EXPECT_EQ(first[i].id.size(), 32u);
-    EXPECT_NE(first[i].id, second[i].id);
-  }
-}
 
 TEST_F(PresetsTest, NeverWrittenStoreReadsAsTheDefaultWithoutWriting) {
   auto view = get_process_filter_presets(host_);
