@@ -4,6 +4,7 @@
 
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
+#include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/settings/host/settings_form_requests.h"
 
@@ -13,6 +14,7 @@ HostRegistrations assemble_host_registrations() {
   HostRegistrations registrations;
   register_input_subsystem(registrations);
   register_paste_host(registrations);
+  register_paste_requests(registrations);
   register_verb_runner(registrations, std::make_shared<const VerbServices>());
   register_settings_form_requests(registrations);
   return registrations;
