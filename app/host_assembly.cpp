@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/clipboard_formats/clip_filter.h"
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
@@ -22,6 +23,11 @@ HostRegistrations assemble_host_registrations() {
   verbs->run_clip_verb = clip_verb_handler({});
   register_verb_runner(registrations, std::move(verbs));
   register_settings_form_requests(registrations);
+  registrations.filter_rules = {
+      .default_items = default_clip_filter_items,
+      .normalize = normalize_filter_items,
+      .new_url_item = [] { return new_filter_item("", "url", 128); },
+  };
   return registrations;
 }
 
