@@ -6,6 +6,7 @@
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
 #include "core/paste/host/paste_host_fixture.h"
+#include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/sequential_paste_cancel.h"
 #include "core/paste/host/sequential_paste_requests.h"
 #include "core/paste/host/surface_command_queue.h"
@@ -255,6 +256,14 @@ TEST(SequentialPasteSession, QuickPasteListFromTheQueueIsRefreshed) {
   EXPECT_EQ(refreshed, 1);
   fifo_session_toast(p.host(), "esc", false, 0);  // the overlay's generation is now older
   EXPECT_EQ(refreshed, 1);
+}
+
+TEST(SequentialPasteSession, RequestsAreRegistered) {
+  HostRegistrations registrations;
+  register_paste_host(registrations);
+  for (const char* method : {"clip.fifo.preview", "clip.fifo.arm", "clip.fifo.cancel", "clip.fifo.status"}) {
+    EXPECT_TRUE(registrations.services.request_handlers.contains(method)) << method;
+  }
 }
 
 TEST(SequentialPastePreview, OrdersGivenIdsByCreationThenSubIndex) {
