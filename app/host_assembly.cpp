@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/clipboard_formats/clip_filter.h"
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/history_page.h"
@@ -16,6 +17,11 @@ HostRegistrations assemble_host_registrations() {
   register_paste_host(registrations);
   register_verb_runner(registrations, std::make_shared<const VerbServices>());
   register_settings_form_requests(registrations);
+  registrations.filter_rules = {
+      .default_items = default_clip_filter_items,
+      .normalize = normalize_filter_items,
+      .new_url_item = [] { return new_filter_item("", "url", 128); },
+  };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   return registrations;
 }

@@ -16,6 +16,7 @@
 #include "core/base/clock.h"
 #include "core/base/uuid.h"
 #include "core/store/document_mode.h"
+#include "core/store/history_index_columns.h"
 #include "core/store/history_queries.h"
 #include "core/store/history_records.h"
 #include "core/store/store_connection.h"
@@ -85,6 +86,28 @@ void BM_QueryIndex(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_QueryIndex)->Unit(benchmark::kMillisecond);
+
+// What the unfiltered index costs when read from the tables: every answer
+// before the in-memory column set, and its rebuild after an outside change.
+void BM_QueryIndexFromTables(benchmark::State& state) {
+  BenchStore& bench = bench_store();
+  for (auto _ : state) {
+    auto index = query_history_index_from_tables(*bench.store, {});
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_QueryIndexFromTables)->Unit(benchmark::kMillisecond);
+
+// The list's first page of 50.
+void BM_QueryIndexFirstPage(benchmark::State& state) {
+  BenchStore& bench = bench_store();
+  for (auto _ : state) {
+    auto page = query_history_index_page(*bench.store, 0, 50);
+    if (!page || page->entries.size() != 50) state.SkipWithError("page incomplete");
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_QueryIndexFirstPage)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryIndexTextFilter(benchmark::State& state) {
   BenchStore& bench = bench_store();

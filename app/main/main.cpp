@@ -17,6 +17,7 @@
 #include "core/base/log.h"
 #include "platform/fs.h"
 #include "platform/system_facts.h"
+#include "platform/sim/control_socket.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_session.h"
 #include "ui/app/application.h"
@@ -56,6 +57,19 @@ int main(int argc, char** argv) {
 
   auto sim = vantrell::platform::sim::make_host_desktop();
   convert_host_paths(sim);
+  // The simulated desktop's control socket, for driving the running program
+  // from outside (tools/simdesk); only when VANTRELL_SIM_CONTROL names one.
+  std::unique_ptr<vantrell::platform::sim::ControlSocket> control;
+  if (auto path = vantrell::platform::sim::sim_control_path({}, sim.desktop.system->environment().get(
+                                                                      "VANTRELL_SIM_CONTROL"))) {
+    auto started = vantrell::platform::sim::ControlSocket::start(*path, {sim.session, sim.dialogs, nullptr});
+    if (started) {
+      control = std::move(*started);
+    } else {
+      write_all(STDERR_FILENO, "Vantrell DRAV: simulated desktop control socket unavailable: " +
+                                   started.error().message + "\n");
+    }
+  }
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   std::unique_ptr<QGuiApplication> qt;

@@ -96,14 +96,14 @@ std::optional<std::string> ipv4_host(std::string_view host) {
          std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
 }
 
+}  // namespace
+
 bool is_single_dot(std::string_view segment) { return segment == "." || text::equals_ascii_ci(segment, "%2e"); }
 
 bool is_double_dot(std::string_view segment) {
   const std::string lowered = text::ascii_lower(segment);
   return lowered == ".." || lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
 }
-
-}  // namespace
 
 bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 

@@ -17,6 +17,11 @@ bool is_path_separator(char c);
 // Two characters, an ASCII letter and ":" or "|".
 bool is_windows_drive_letter(std::string_view s);
 
+// Path segments that mean "this folder" ("." or "%2e") and "the parent"
+// (".." with either dot possibly encoded), in any letter case.
+bool is_single_dot(std::string_view segment);
+bool is_double_dot(std::string_view segment);
+
 // What a URL parser does first: C0 controls and spaces at both ends go, and
 // so do tabs and line breaks anywhere.
 std::string clean_input(std::string_view input);

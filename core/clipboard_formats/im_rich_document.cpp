@@ -359,6 +359,14 @@ std::string_view im_rich_origin_name(ImRichOrigin origin) {
   return "unknown";
 }
 
+ImRichOrigin parse_im_rich_origin(std::string_view name) {
+  const std::string key = text::ascii_lower(text::trim(name));
+  if (key == "qq") return ImRichOrigin::Qq;
+  if (key == "wechat") return ImRichOrigin::WeChat;
+  if (key == "wework") return ImRichOrigin::WeWork;
+  return ImRichOrigin::Unknown;
+}
+
 std::string RichEditError::text() const {
   switch (kind) {
     case Kind::EnvelopeNotFound:

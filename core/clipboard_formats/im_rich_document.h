@@ -21,6 +21,9 @@ enum class ImRichOrigin : std::uint8_t { Unknown = 0, Qq = 1, WeChat = 2, WeWork
 
 // "unknown", "qq", "wechat", "wework".
 std::string_view im_rich_origin_name(ImRichOrigin origin);
+// The family named by an item's stored origin, after trimming and ASCII
+// lower-casing; any other name means `Unknown` (detect from the document).
+ImRichOrigin parse_im_rich_origin(std::string_view name);
 
 enum class RichEditNodeKind : std::uint8_t { Text = 0, Image = 1, File = 2, Placeholder = 3, Other = 4 };
 

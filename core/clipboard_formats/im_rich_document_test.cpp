@@ -110,5 +110,13 @@ TEST(RichEditDocument, FindsTheEnvelopeInsideOtherText) {
   EXPECT_EQ(find_rich_edit_envelope("no envelope"), std::nullopt);
 }
 
+TEST(RichEditDocument, ParsesOnlyTheThreeStoredFamilyNames) {
+  EXPECT_EQ(parse_im_rich_origin("QQ"), ImRichOrigin::Qq);
+  EXPECT_EQ(parse_im_rich_origin("  WeChat\t"), ImRichOrigin::WeChat);
+  EXPECT_EQ(parse_im_rich_origin("WeWork"), ImRichOrigin::WeWork);
+  for (const char* other : {"wxwork", "weixin", "tim", "wechat2", "unknown", ""})
+    EXPECT_EQ(parse_im_rich_origin(other), ImRichOrigin::Unknown) << other;
+}
+
 }  // namespace
 }  // namespace vantrell

@@ -5,6 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "core/base/fatal.h"
 #include "core/base/text.h"
 
@@ -15,6 +19,7 @@ struct Pattern::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;
   std::size_t captures = 0;
+  std::size_t jit_stack_limit = 0;
 
   Compiled() = default;
   Compiled(const Compiled&) = delete;
@@ -42,6 +47,8 @@ Error match_error(int code) {
       return Error::other("pattern depth limit exceeded");
     case PCRE2_ERROR_HEAPLIMIT:
       return Error::other("pattern heap limit exceeded");
+    case PCRE2_ERROR_JIT_STACKLIMIT:
+      return Error::other("pattern stack limit exceeded");
     default:
       return Error::other("pattern match failed: " + engine_message(code));
   }
@@ -55,6 +62,29 @@ struct MatchData {
   MatchData& operator=(const MatchData&) = delete;
   ~MatchData() { pcre2_match_data_free(data); }
 };
+
+// One machine-code stack per thread and size: a stack may serve only one
+// match at a time, and patterns are matched from any thread.
+struct ThreadJitStacks {
+  std::vector<std::pair<std::size_t, pcre2_jit_stack*>> stacks;
+  ThreadJitStacks() = default;
+  ThreadJitStacks(const ThreadJitStacks&) = delete;
+  ThreadJitStacks& operator=(const ThreadJitStacks&) = delete;
+  ~ThreadJitStacks() {
+    for (auto& [size, stack] : stacks) pcre2_jit_stack_free(stack);
+  }
+};
+
+pcre2_jit_stack* thread_jit_stack(void* limit) {
+  thread_local ThreadJitStacks stacks;
+  const std::size_t size = *static_cast<const std::size_t*>(limit);
+  for (auto& [stack_size, stack] : stacks.stacks) {
+    if (stack_size == size) return stack;
+  }
+  pcre2_jit_stack* stack = pcre2_jit_stack_create(std::min<std::size_t>(size, 32 * 1024), size, nullptr);
+  if (stack != nullptr) stacks.stacks.emplace_back(size, stack);
+  return stack;  // null: the engine falls back to a small block of the machine stack
+}
 
 }  // namespace
 
@@ -88,6 +118,10 @@ Result<Pattern> Pattern::compile(std::string_view source, const PatternOptions& 
   if (compiled->context == nullptr) return fail(Error::other("pattern: out of memory"));
   pcre2_set_match_limit(compiled->context, options.match_limit);
   pcre2_set_depth_limit(compiled->context, options.depth_limit);
+  if (options.jit && pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE) == 0) {
+    compiled->jit_stack_limit = options.jit_stack_limit;
+    pcre2_jit_stack_assign(compiled->context, thread_jit_stack, &compiled->jit_stack_limit);
+  }
   std::uint32_t captures = 0;
   pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &captures);
   compiled->captures = captures;

@@ -26,6 +26,14 @@ struct PatternOptions {
   // Bounds applied to every match of the pattern.
   std::uint32_t match_limit = 1'000'000;
   std::uint32_t depth_limit = 10'000;
+  // Compiles the pattern to machine code as well, for callers that search one
+  // long text many times (a replacement loop). Beside speed, it spares every
+  // search the engine's scan of the rest of the subject for invalid UTF-8,
+  // which makes such a loop quadratic. The machine-code stack of each thread
+  // is bounded by `jit_stack_limit` bytes; running out is an error of that
+  // match. Without machine-code support the pattern runs interpreted.
+  bool jit = false;
+  std::size_t jit_stack_limit = std::size_t{1} << 20;
 };
 
 // A byte range of the subject, start inclusive, end exclusive.

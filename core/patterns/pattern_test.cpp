@@ -106,5 +106,28 @@ TEST(Pattern, OnePatternMatchesFromManyThreads) {
   for (int count : hits) EXPECT_EQ(count, 500);
 }
 
+TEST(Pattern, MachineCodeMatchesLikeTheInterpreterWithinItsLimits) {
+  PatternOptions options;
+  options.jit = true;
+  const Pattern pattern = *Pattern::compile(R"((\w+)@(\w+))", options);
+  const auto found = pattern.find("mail: bob@example, \xff x@y", 0);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->whole(), (MatchSpan{6, 17}));
+  const auto after_invalid = pattern.find("mail: bob@example, \xff x@y", 17);
+  ASSERT_TRUE(after_invalid.has_value()) << "invalid UTF-8 in the subject is a barrier, not an error";
+  EXPECT_EQ(after_invalid->whole(), (MatchSpan{21, 24}));
+
+  options.match_limit = 100'000;
+  const Pattern runaway = *Pattern::compile("(a+)+$", options);
+  EXPECT_FALSE(runaway.match(std::string(30, 'a') + "b").has_value());
+
+  options = {};
+  options.jit = true;
+  options.jit_stack_limit = 1024;  // too small for this subject
+  const Pattern deep = *Pattern::compile("(a|b)*c", options);
+  const auto deep_result = deep.match(std::string(100'000, 'a') + "c");
+  EXPECT_TRUE(!deep_result.has_value() || deep_result->has_value()) << "an error or a match, never a crash";
+}
+
 }  // namespace
 }  // namespace vantrell

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/clipboard_formats/clip_filter_match.h"
 #include "core/host/request_params.h"
 #include "core/list_items/clip_item_dto.h"
 #include "core/records/clip_list_item.h"
@@ -55,40 +56,31 @@ Result<std::string> session_id(const ClipListRequest& request, const json::Value
   return std::string(text::trim(*id));
 }
 
-std::string type_key(const ClipListRequest& request, const HistoryCategoryRules& rules) {
-  std::optional<std::string> key;
-  if (rules.effective_filter_type) {
-    key = rules.effective_filter_type(request.type, request.filter_item);
-  } else if (request.filter_item && !text::trim(request.filter_item->type).empty()) {
-    key = text::ascii_lower(text::trim(request.filter_item->type));
-  } else {
-    key = request.type;
-  }
+std::string type_key(const ClipListRequest& request) {
+  const std::optional<std::string> key = effective_filter_type(request.type, request.filter_item);
   if (!key || text::trim(*key).empty()) return "all";
   return std::string(text::trim(*key));
 }
 
-// The category test on a record: its body text, then (for link keys) its
-// title. Empty when every record belongs.
-std::function<bool(const ClipRecord&)> record_category(const std::string& key, const HistoryCategoryRules& rules) {
-  if (!rules.record_matches_filter_type) return {};
-  const bool links = rules.filter_type_selects_links && rules.filter_type_selects_links(key);
-  return [key, links, matches = rules.record_matches_filter_type](const ClipRecord& record) {
+// The category test on a record: its body text, then (for link types) its
+// title.
+std::function<bool(const ClipRecord&)> record_category(const std::string& key) {
+  const bool links = filter_type_selects_links(key);
+  return [key, links](const ClipRecord& record) {
     auto text_of = [](const std::optional<std::string>& text) {
       return text ? std::optional<std::string_view>(*text) : std::nullopt;
     };
-    if (matches(record.kind, record.is_top, text_of(record.body_text), key)) return true;
-    return links && matches(record.kind, record.is_top, text_of(record.title), key);
+    const int kind = static_cast<int>(record.kind);
+    if (record_matches_filter_type(kind, record.is_top, text_of(record.body_text), key)) return true;
+    return links && record_matches_filter_type(kind, record.is_top, text_of(record.title), key);
   };
 }
 
-HistoryIndexFilter row_category(const std::string& key, const HistoryCategoryRules& rules) {
+HistoryIndexFilter row_category(const std::string& key) {
   HistoryIndexFilter filter;
-  if (!rules.record_matches_filter_type) return filter;
-  filter.needs_text = rules.filter_type_selects_links && rules.filter_type_selects_links(key);
-  filter.passes = [key, matches = rules.record_matches_filter_type](ClipKind kind, bool pinned,
-                                                                     std::optional<std::string_view> text) {
-    return matches(kind, pinned, text, key);
+  filter.needs_text = filter_type_selects_links(key);
+  filter.passes = [key](ClipKind kind, bool pinned, std::optional<std::string_view> text) {
+    return record_matches_filter_type(static_cast<int>(kind), pinned, text, key);
   };
   return filter;
 }
@@ -187,10 +179,9 @@ std::int64_t row_sort_ms(const HistoryIndexEntry& row, const search::SortMode& s
 // (same pin state and sort time), only those records loaded, ordered in
 // full and cut. The rows carry no sub-index, so inside a tie group only the
 // full records know the order; whole groups keep every page consistent.
-Result<PageRecords> store_listing(const SharedHistoryStore& shared_store, const PagePlan& plan,
-                                  const HistoryCategoryRules& rules) {
+Result<PageRecords> store_listing(const SharedHistoryStore& shared_store, const PagePlan& plan) {
   auto store = shared_store.lock();
-  auto listed = query_history_index(*store, row_category(plan.type_key, rules));
+  auto listed = query_history_index(*store, row_category(plan.type_key));
   if (!listed) return fail(listed.error());
   std::vector<HistoryIndexEntry> rows;
   rows.reserve(listed->size());
@@ -235,10 +226,10 @@ Result<PageRecords> store_listing(const SharedHistoryStore& shared_store, const 
   return page;
 }
 
-search::HistorySearchRequest scan_request(const PagePlan& plan, const HistoryCategoryRules& rules) {
+search::HistorySearchRequest scan_request(const PagePlan& plan) {
   search::HistorySearchRequest request;
   request.query = plan.query;
-  request.category = record_category(plan.type_key, rules);
+  request.category = record_category(plan.type_key);
   request.hidden_ids.insert(plan.hidden_ids.begin(), plan.hidden_ids.end());
   request.pin_filter = plan.pin_filter;
   if (plan.request.process_filter) request.process_names = plan.request.process_filter->include_exe_names;
@@ -261,7 +252,7 @@ Result<StoreStamps> read_stamps(HistoryStore& store) {
 // searched with only its own lock held. The relevance scan serves the next
 // pages of one search from the list cache while the store is unchanged.
 Result<PageRecords> scan(const SharedHistoryStore& shared_store, HistoryListState& state, const PagePlan& plan,
-                         const HistoryCategoryRules& rules, bool relevance) {
+                         bool relevance) {
   std::string signature;
   if (relevance) {
     signature = list_signature({plan.query, plan.type_key, plan.pin_filter, plan.request.process_filter,
@@ -283,7 +274,7 @@ Result<PageRecords> scan(const SharedHistoryStore& shared_store, HistoryListStat
   auto stamps = read_stamps(**store);
   if (!stamps) return fail(stamps.error());
   store.reset();
-  search::HistorySearchResult result = state.index.search(scan_request(plan, rules));
+  search::HistorySearchResult result = state.index.search(scan_request(plan));
   index_lock.unlock();
   const std::size_t total = result.total();
   if (relevance) state.cache.replace(std::move(signature), std::move(result.ranked_ids), *stamps);
@@ -346,7 +337,7 @@ Result<json::Value> search_clip_items(const Host& host, const json::Value& param
   }
   if (auto id = session_id(plan.request, params); !id) return fail(id.error());
   plan.paging = effective_paging(plan.request);
-  plan.type_key = type_key(plan.request, services.categories);
+  plan.type_key = type_key(plan.request);
   plan.query = search::prepare_fuzzy_query(plan.request.query.value_or(""));
 
   HistoryListState* list = nullptr;
@@ -368,9 +359,9 @@ Result<json::Value> search_clip_items(const Host& host, const json::Value& param
   plan.sort = search::SortMode{plan.request.sort_type ? 1 : 0, plan.request.sort_type.value_or(0)};
 
   const bool time_filtered = plan.request.create_time_filter && *plan.request.create_time_filter != 0;
-  Result<PageRecords> page = time_filtered        ? scan(store, *list, plan, services.categories, false)
-                             : !plan.query.empty() ? scan(store, *list, plan, services.categories, true)
-                                                   : store_listing(store, plan, services.categories);
+  Result<PageRecords> page = time_filtered        ? scan(store, *list, plan, false)
+                             : !plan.query.empty() ? scan(store, *list, plan, true)
+                                                   : store_listing(store, plan);
   if (!page) return fail(page.error());
 
   ItemServices item_services = services.item_services;

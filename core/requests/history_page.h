@@ -13,8 +13,6 @@
 #include "core/host/host_registrations.h"
 #include "core/json/json_value.h"
 #include "core/list_items/item_services.h"
-#include "core/records/clip_filter_item.h"
-#include "core/records/clip_kind.h"
 #include "core/requests/clip_list_cache.h"
 #include "core/search/history_search_index.h"
 
@@ -27,20 +25,7 @@
 // pages.
 namespace vantrell {
 
-// The category rules of the filter tabs, which belong to the capture side.
-// An absent member is a service that is absent: the key is then the filter
-// item's type or the request's, and every record belongs to every category.
-struct HistoryCategoryRules {
-  std::function<std::optional<std::string>(const std::optional<std::string>& type,
-                                           const std::optional<ClipFilterItemDto>& filter_item)>
-      effective_filter_type;
-  std::function<bool(ClipKind kind, bool pinned, std::optional<std::string_view> text, std::string_view key)>
-      record_matches_filter_type;
-  std::function<bool(std::string_view key)> filter_type_selects_links;
-};
-
 struct HistoryPageServices {
-  HistoryCategoryRules categories;
   // The windows recently in front, for the foreground process name.
   ForegroundHistorySource foreground_history;
   ItemServices item_services;  // the file system is the host's when absent

@@ -262,6 +262,35 @@ TEST_F(HistoryPageTest, CreationTimeFilters) {
   }
 }
 
+TEST_F(HistoryPageTest, CategoriesOnBrowsingAndScans) {
+  std::vector<ClipRecord> records;
+  records.push_back(testing::text_record("plain", kNowMs - 1000));
+  ClipRecord titled = testing::text_record("titled-link", kNowMs - 2000);
+  titled.title = "https://example.org/page";
+  records.push_back(titled);
+  ClipRecord body = testing::text_record("body-link", kNowMs - 3000);
+  body.body_text = "https://example.org/body";
+  records.push_back(body);
+  insert(records);
+  const struct {
+    std::string params;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {R"("type":"url")", {"titled-link", "body-link"}},
+      {R"("type":"url","createTimeFilter":1)", {"titled-link", "body-link"}},
+      {R"("type":"url","query":"example")", {"titled-link", "body-link"}},
+      {R"("type":"image")", {}},
+      {R"("type":"  ")", {"plain", "titled-link", "body-link"}},
+      {R"("type":"image","filterItem":{"type":"URL"})", {"titled-link", "body-link"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.params);
+    auto reply = search(R"({"webSessionId":"s",)" + c.params + "}");
+    ASSERT_TRUE(reply.has_value()) << reply.error().to_string();
+    EXPECT_EQ(item_ids(*reply), c.ids);
+  }
+}
+
 TEST_F(HistoryPageTest, ListSessions) {
   auto created = call("clip.webSession.create", "null");
   ASSERT_TRUE(created.has_value());

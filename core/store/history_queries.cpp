@@ -8,6 +8,8 @@
 #include "core/store/clip_kind_text.h"
 #include "core/store/clip_row.h"
 #include "core/store/document_mode.h"
+#include "core/store/history_index_columns.h"
+#include "core/store/history_index_rows.h"
 #include "core/store/history_window.h"
 #include "core/store/newer_layout_history.h"
 #include "core/store/persisted_time.h"
@@ -129,8 +131,45 @@ Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store) {
   return records;
 }
 
-Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter) {
-  if (store.newer_layout) return newer_layout::query_history_index(store, filter);
+namespace {
+
+// The columns every index read starts with, and what each row reads of them.
+constexpr std::string_view kIndexColumnsSql =
+    "SELECT c.id, c.kind, c.is_top, c.source_process, c.create_time, c.last_access, c.usage_count, c.rowid";
+constexpr int kIndexColumns = 8;
+
+// One row of an index read; `usage` is the record's usage row, when it has
+// one (it replaces the columns' values).
+Result<HistoryIndexRow> read_index_row(const SqlStatement& statement, ClipKind kind, std::int64_t is_top,
+                                       const UsageRow* usage) {
+  VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text_view(0));
+  VANTRELL_ASSIGN_OR_RETURN(auto source, statement.text_view(3));
+  VANTRELL_ASSIGN_OR_RETURN(auto created, statement.int64(4));
+  HistoryIndexRow row;
+  HistoryIndexEntry& entry = row.entry;
+  entry.id = id;
+  entry.kind = kind;
+  entry.pinned = is_top != 0;
+  entry.source_process = source;
+  entry.create_time_ms = created;
+  if (usage) {
+    VANTRELL_ASSIGN_OR_RETURN(auto count, usage_count_of(*usage));
+    entry.usage_count = count;
+    entry.last_access_ms = ms_of(usage->last_use);
+  } else {
+    VANTRELL_ASSIGN_OR_RETURN(auto last_access, statement.optional_int64(5));
+    VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int32(6));
+    entry.last_access_ms = last_access;
+    entry.usage_count = count;
+  }
+  row.is_top = is_top;
+  VANTRELL_ASSIGN_OR_RETURN(row.row_id, statement.int64(7));
+  return row;
+}
+
+}  // namespace
+
+Result<std::vector<HistoryIndexRow>> read_history_index_rows(HistoryStore& store, const HistoryIndexFilter& filter) {
   // The rows are read in insertion order and put in list order here, and
   // usage is merged from one read of the usage rows: on a large history this
   // costs a fraction of walking the table in index order and joining every
@@ -140,32 +179,17 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
 
   const bool with_texts = filter.needs_text;
   // Only the columns the entry needs; every one read costs on each row.
-  std::string sql = "SELECT c.id, c.kind, c.is_top, c.source_process, c.create_time, c.last_access, c.usage_count";
+  std::string sql(kIndexColumnsSql);
   if (with_texts) sql += ", c.body_text, c.title";
   sql += " FROM clip_item c ORDER BY c.rowid";
   VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, sql));
 
-  // Where each entry goes in list order: pinned (the stored flag, larger
-  // first), newest first, then insertion order, which is the entry's own
-  // position since rows arrive by row id.
-  struct ListKey {
-    std::int64_t is_top;
-    std::int64_t create_time;
-    std::size_t entry;
-  };
-  const auto before = [](const ListKey& x, const ListKey& y) {
-    if (x.is_top != y.is_top) return x.is_top > y.is_top;
-    if (x.create_time != y.create_time) return x.create_time > y.create_time;
-    return x.entry < y.entry;
-  };
-  std::vector<HistoryIndexEntry> entries;
-  std::vector<ListKey> keys;
+  std::vector<HistoryIndexRow> rows;
   if (!filter.passes) {
     // Every row is kept: room for all of them at once spares the copies of a
     // growing list. The count comes from the smallest index, not the table.
-    VANTRELL_ASSIGN_OR_RETURN(auto rows, count_history_rows(store));
-    entries.reserve(rows);
-    keys.reserve(rows);
+    VANTRELL_ASSIGN_OR_RETURN(auto count, count_history_rows(store));
+    rows.reserve(count);
   }
   for (auto row : statement.rows()) {
     if (!row) return fail(row.error());
@@ -175,44 +199,94 @@ Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, 
     const bool pinned = is_top != 0;
 
     if (filter.passes) {
-      const std::optional<std::string_view> body = with_texts ? filter_text(statement, 7) : std::nullopt;
+      const std::optional<std::string_view> body = with_texts ? filter_text(statement, kIndexColumns) : std::nullopt;
       bool passes = filter.passes(kind, pinned, body);
-      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(statement, 8));
+      if (!passes && with_texts) passes = filter.passes(kind, pinned, filter_text(statement, kIndexColumns + 1));
       if (!passes) continue;
     }
 
-    VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text_view(0));
-    VANTRELL_ASSIGN_OR_RETURN(auto source, statement.text_view(3));
-    VANTRELL_ASSIGN_OR_RETURN(auto created, statement.int64(4));
-    HistoryIndexEntry& entry = entries.emplace_back();
-    entry.id = id;
-    entry.kind = kind;
-    entry.pinned = pinned;
-    entry.source_process = source;
-    entry.create_time_ms = created;
-    auto used = usage.empty() ? usage.end() : usage.find(entry.id);
-    if (used != usage.end()) {
-      VANTRELL_ASSIGN_OR_RETURN(auto count, usage_count_of(used->second));
-      entry.usage_count = count;
-      entry.last_access_ms = ms_of(used->second.last_use);
-    } else {
-      VANTRELL_ASSIGN_OR_RETURN(auto last_access, statement.optional_int64(5));
-      VANTRELL_ASSIGN_OR_RETURN(auto count, statement.int32(6));
-      entry.last_access_ms = last_access;
-      entry.usage_count = count;
+    const UsageRow* used = nullptr;
+    if (!usage.empty()) {
+      VANTRELL_ASSIGN_OR_RETURN(auto id, statement.text_view(0));
+      auto found = usage.find(std::string(id));
+      if (found != usage.end()) used = &found->second;
     }
-    keys.push_back(ListKey{is_top, created, entries.size() - 1});
+    VANTRELL_ASSIGN_OR_RETURN(auto index_row, read_index_row(statement, kind, is_top, used));
+    rows.push_back(std::move(index_row));
   }
 
-  // Newest insertion first, pinned rows (few) taken to the front: in an
-  // ordinary history that is the order sought.
-  std::reverse(keys.begin(), keys.end());
+  // Small keys are sorted, not the rows: newest insertion first, pinned rows
+  // (few) taken to the front: in an ordinary history that is the order
+  // sought. Rows arrive by row id, so a row's position is its insertion order.
+  struct ListKey {
+    std::int64_t is_top;
+    std::int64_t create_time;
+    std::size_t row;
+  };
+  const auto before = [](const ListKey& x, const ListKey& y) {
+    if (x.is_top != y.is_top) return x.is_top > y.is_top;
+    if (x.create_time != y.create_time) return x.create_time > y.create_time;
+    return x.row < y.row;
+  };
+  std::vector<ListKey> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = rows.size(); i-- > 0;) keys.push_back({rows[i].is_top, rows[i].entry.create_time_ms, i});
   std::stable_partition(keys.begin(), keys.end(), [](const ListKey& key) { return key.is_top > 0; });
   if (!std::is_sorted(keys.begin(), keys.end(), before)) std::sort(keys.begin(), keys.end(), before);
-  std::vector<HistoryIndexEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const ListKey& key : keys) sorted.push_back(std::move(entries[key.entry]));
+  std::vector<HistoryIndexRow> sorted;
+  sorted.reserve(rows.size());
+  for (const ListKey& key : keys) sorted.push_back(std::move(rows[key.row]));
   return sorted;
+}
+
+Result<std::vector<HistoryIndexRow>> read_history_index_rows_by_ids(HistoryStore& store,
+                                                                    std::span<const std::string> ids) {
+  std::vector<HistoryIndexRow> rows;
+  std::vector<SqlParam> params;
+  for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
+    const std::size_t count = std::min(kIdsPerStatement, ids.size() - start);
+    std::string sql(kIndexColumnsSql);
+    sql += ", u.id IS NOT NULL, u.last_use_time, u.usage_count FROM clip_item c LEFT JOIN usage_info u ON "
+           "u.id='clip_item_' || c.id WHERE c.id IN (";
+    for (std::size_t i = 0; i < count; ++i) sql += i == 0 ? "?" : ",?";
+    sql += ')';
+    VANTRELL_ASSIGN_OR_RETURN(auto statement, prepare_store_statement(store, sql));
+    params.clear();
+    for (std::size_t i = 0; i < count; ++i) params.emplace_back(std::string_view(ids[start + i]));
+    VANTRELL_TRY(statement.bind(params));
+    for (auto row : statement.rows()) {
+      if (!row) return fail(row.error());
+      VANTRELL_ASSIGN_OR_RETURN(auto kind_text, statement.text_view(1));
+      VANTRELL_ASSIGN_OR_RETURN(auto is_top, statement.int64(2));
+      VANTRELL_ASSIGN_OR_RETURN(auto joined, statement.boolean(kIndexColumns));
+      std::optional<UsageRow> usage;
+      if (joined) {
+        // Read as the whole-table read reads the usage rows.
+        VANTRELL_ASSIGN_OR_RETURN(auto time, statement.int64(kIndexColumns + 1));
+        VANTRELL_ASSIGN_OR_RETURN(auto uses, statement.int64(kIndexColumns + 2));
+        usage = UsageRow{usage_last_use_time(time, uses == 0 ? 0 : 1), uses, 2};
+      }
+      VANTRELL_ASSIGN_OR_RETURN(auto index_row,
+                                read_index_row(statement, parse_clip_kind(kind_text), is_top, usage ? &*usage : nullptr));
+      rows.push_back(std::move(index_row));
+    }
+  }
+  return rows;
+}
+
+Result<std::vector<HistoryIndexEntry>> query_history_index_from_tables(HistoryStore& store,
+                                                                       const HistoryIndexFilter& filter) {
+  if (store.newer_layout) return newer_layout::query_history_index(store, filter);
+  VANTRELL_ASSIGN_OR_RETURN(auto rows, read_history_index_rows(store, filter));
+  std::vector<HistoryIndexEntry> entries;
+  entries.reserve(rows.size());
+  for (HistoryIndexRow& row : rows) entries.push_back(std::move(row.entry));
+  return entries;
+}
+
+Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter) {
+  if (!filter.passes && !store.newer_layout) return history_index_from_columns(store);
+  return query_history_index_from_tables(store, filter);
 }
 
 Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(HistoryStore& store,

@@ -23,14 +23,15 @@
 namespace vantrell {
 
 // One row of the history index.
+// (The small fields sit together: the whole index is copied per answer.)
 struct HistoryIndexEntry {
   std::string id;
-  ClipKind kind = ClipKind::TextClipItem;
-  bool pinned = false;
   std::string source_process;
   std::int64_t create_time_ms = 0;
   std::optional<std::int64_t> last_access_ms;
   std::int32_t usage_count = 0;
+  ClipKind kind = ClipKind::TextClipItem;
+  bool pinned = false;
   friend bool operator==(const HistoryIndexEntry&, const HistoryIndexEntry&) = default;
 };
 
@@ -47,8 +48,13 @@ struct HistoryIndexFilter {
 // Every history record, usage merged, in list order.
 Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store);
 // The index of every row that passes the filter, in list order (on the
-// relational tables: pinned, creation time, insertion order).
+// relational tables: pinned, creation time, insertion order). Without a
+// filter it is answered from the store's in-memory column set
+// (history_index_columns.h), which gives exactly what the tables give.
 Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter);
+// The same index read from the tables every time.
+Result<std::vector<HistoryIndexEntry>> query_history_index_from_tables(HistoryStore& store,
+                                                                       const HistoryIndexFilter& filter);
 // The records of the given ids that exist, usage merged; ids are looked up
 // 500 per statement.
 Result<std::unordered_map<std::string, ClipRecord>> load_clip_records_by_ids(HistoryStore& store,

@@ -18,7 +18,8 @@ class FileSystem;
 
 namespace vantrell {
 
-struct NewerLayoutHandle;  // core/storage_core/items/newer_layout_handle.h
+struct NewerLayoutHandle;    // core/storage_core/items/newer_layout_handle.h
+struct HistoryIndexColumns;  // history_index_columns.h
 
 // The history store: one SQLite connection to `userdata.db` and the state
 // kept beside it. It is used by one thread at a time, under its own lock
@@ -47,6 +48,8 @@ struct HistoryStore {
 
   // The history rows written through this connection (history_write_journal.h).
   std::shared_ptr<HistoryWriteJournal> write_journal = std::make_shared<HistoryWriteJournal>();
+  // The unfiltered history index in memory, made at its first use.
+  std::shared_ptr<HistoryIndexColumns> index_columns;
 
   SqlConnection connection;
   // The database file's Windows path, for messages.

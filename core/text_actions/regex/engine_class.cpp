@@ -1,0 +1,230 @@
+#include "core/text_actions/regex/engine_class.h"
+
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+
+#include <cctype>
+#include <optional>
+
+#include "core/base/text.h"
+#include "core/text_actions/regex/case_equivalence.h"
+
+namespace vantrell::text_actions {
+
+namespace {
+
+constexpr std::string_view kInvalidEngineClass = "正则字符类无效，已停止替换。";
+constexpr std::string_view kTooDeep = "正则表达式嵌套过深，已停止替换。";
+
+std::unexpected<RegexFailure> invalid() { return std::unexpected(RegexFailure(kInvalidEngineClass)); }
+
+icu::UnicodeSet property_set(std::string_view name, bool& ok) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeSet set;
+  if (name.size() > 2 && name.starts_with("Is")) {
+    set.applyPropertyAlias(icu::UnicodeString::fromUTF8("Block"), icu::UnicodeString::fromUTF8(name.substr(2)),
+                           status);
+  } else {
+    set.applyPropertyAlias(icu::UnicodeString::fromUTF8("General_Category"), icu::UnicodeString::fromUTF8(name),
+                           status);
+  }
+  ok = U_SUCCESS(status);
+  return set;
+}
+
+icu::UnicodeSet shorthand_set(char letter) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeSet set;
+  switch (letter) {
+    case 'd':
+      set.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_ND_MASK, status);
+      break;
+    case 's':
+      set.applyIntPropertyValue(UCHAR_WHITE_SPACE, 1, status);
+      break;
+    default: {  // w
+      icu::UnicodeSet part;
+      set.applyIntPropertyValue(UCHAR_ALPHABETIC, 1, status);
+      part.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK, status);
+      set.addAll(part);
+      part.applyIntPropertyValue(UCHAR_JOIN_CONTROL, 1, status);
+      set.addAll(part);
+      break;
+    }
+  }
+  return set;
+}
+
+class ClassReader {
+ public:
+  explicit ClassReader(std::string_view p) : p_(p) {}
+
+  std::expected<icu::UnicodeSet, RegexFailure> read_class(std::size_t& pos, int depth) {
+    if (depth > kClassNestingLimit) return std::unexpected(RegexFailure(kTooDeep));
+    if (pos >= p_.size() || p_[pos] != '[') return invalid();
+    ++pos;
+    bool negated = false;
+    if (pos < p_.size() && p_[pos] == '^') {
+      negated = true;
+      ++pos;
+    }
+    icu::UnicodeSet result;
+    icu::UnicodeSet* target = &result;
+    icu::UnicodeSet subtrahend;
+    bool subtracting = false;
+    for (;;) {
+      if (pos >= p_.size()) return invalid();
+      if (p_[pos] == ']') {
+        ++pos;
+        break;
+      }
+      if (p_.substr(pos, 2) == "--") {
+        if (subtracting) result.removeAll(subtrahend);
+        subtrahend.clear();
+        subtracting = true;
+        target = &subtrahend;
+        pos += 2;
+        continue;
+      }
+      if (p_[pos] == '[') {
+        auto nested = read_class(pos, depth + 1);
+        if (!nested) return nested;
+        target->addAll(*nested);
+        continue;
+      }
+      auto item = read_item(pos);
+      if (!item) return std::unexpected(item.error());
+      target->addAll(*item);
+    }
+    if (subtracting) result.removeAll(subtrahend);
+    if (negated) result.complement();
+    return result;
+  }
+
+ private:
+  // A single code point, for range ends; none when the item is a set.
+  std::expected<std::optional<char32_t>, RegexFailure> read_code_point_or_set(std::size_t& pos,
+                                                                               icu::UnicodeSet& set) {
+    if (p_[pos] != '\\') {
+      const std::optional<char32_t> c = text::decode_utf8_at(p_, pos);
+      if (!c) return invalid();
+      return c;
+    }
+    if (pos + 1 >= p_.size()) return invalid();
+    const char e = p_[pos + 1];
+    pos += 2;
+    switch (e) {
+      case 'x': {
+        if (pos >= p_.size() || p_[pos] != '{') return invalid();
+        const std::size_t close = p_.find('}', pos);
+        if (close == std::string_view::npos || close == pos + 1 || close - pos - 1 > 6) return invalid();
+        char32_t value = 0;
+        for (std::size_t i = pos + 1; i < close; ++i) {
+          const char h = p_[i];
+          const int digit = h >= '0' && h <= '9'   ? h - '0'
+                            : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                            : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                   : -1;
+          if (digit < 0) return invalid();
+          value = value * 16 + static_cast<char32_t>(digit);
+        }
+        if (value > 0x10FFFF) return invalid();
+        pos = close + 1;
+        return std::optional<char32_t>(value);
+      }
+      case 'd':
+      case 's':
+      case 'w':
+        set = shorthand_set(e);
+        return std::optional<char32_t>();
+      case 'D':
+      case 'S':
+      case 'W':
+        set = shorthand_set(static_cast<char>(e + ('a' - 'A')));
+        set.complement();
+        return std::optional<char32_t>();
+      case 'p':
+      case 'P': {
+        if (pos >= p_.size() || p_[pos] != '{') return invalid();
+        const std::size_t close = p_.find('}', pos);
+        if (close == std::string_view::npos) return invalid();
+        bool ok = false;
+        set = property_set(p_.substr(pos + 1, close - pos - 1), ok);
+        if (!ok) return invalid();
+        if (e == 'P') set.complement();
+        pos = close + 1;
+        return std::optional<char32_t>();
+      }
+      case 'n':
+        return std::optional<char32_t>(U'\n');
+      case 't':
+        return std::optional<char32_t>(U'\t');
+      case 'r':
+        return std::optional<char32_t>(U'\r');
+      case 'f':
+        return std::optional<char32_t>(U'\f');
+      case 'v':
+        return std::optional<char32_t>(U'\v');
+      case 'a':
+        return std::optional<char32_t>(char32_t{7});
+      default:
+        // Punctuation stands for itself; any other escape is not engine syntax.
+        if (static_cast<unsigned char>(e) < 0x80 && !std::isalnum(static_cast<unsigned char>(e))) {
+          return std::optional<char32_t>(static_cast<char32_t>(e));
+        }
+        return invalid();
+    }
+  }
+
+  std::expected<icu::UnicodeSet, RegexFailure> read_item(std::size_t& pos) {
+    icu::UnicodeSet set;
+    auto first = read_code_point_or_set(pos, set);
+    if (!first) return std::unexpected(first.error());
+    if (!*first) return set;
+    char32_t last = **first;
+    if (pos + 1 < p_.size() && p_[pos] == '-' && p_[pos + 1] != ']' && p_[pos + 1] != '-' && p_[pos + 1] != '[') {
+      ++pos;
+      icu::UnicodeSet unused;
+      auto end = read_code_point_or_set(pos, unused);
+      if (!end) return std::unexpected(end.error());
+      if (!*end || **end < **first) return invalid();
+      last = **end;
+    }
+    set.add(static_cast<UChar32>(**first), static_cast<UChar32>(last));
+    return set;
+  }
+
+  std::string_view p_;
+};
+
+}  // namespace
+
+std::expected<CodePointSet, RegexFailure> read_engine_class(std::string_view pattern, std::size_t& pos) {
+  ClassReader reader(pattern);
+  auto set = reader.read_class(pos, 1);
+  if (!set) return std::unexpected(set.error());
+  set->removeAllStrings();
+  CodePointSet out;
+  out.reserve(static_cast<std::size_t>(set->getRangeCount()));
+  for (int32_t i = 0; i < set->getRangeCount(); ++i) {
+    out.push_back({static_cast<char32_t>(set->getRangeStart(i)), static_cast<char32_t>(set->getRangeEnd(i))});
+  }
+  return out;
+}
+
+std::string print_flat_class(const CodePointSet& set) {
+  if (set.empty()) return "[^\\x{0}-\\x{10ffff}]";
+  std::string out = "[";
+  for (const CodePointRange& range : set) {
+    append_code_point_escape(out, range.first);
+    if (range.last != range.first) {
+      out.push_back('-');
+      append_code_point_escape(out, range.last);
+    }
+  }
+  out.push_back(']');
+  return out;
+}
+
+}  // namespace vantrell::text_actions

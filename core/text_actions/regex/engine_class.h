@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text_actions/regex/regex_options.h"
+
+// Classes of the engine syntax that translated patterns are written in:
+// nested classes, "--" for difference, code-point escapes in braces,
+// properties with the name in braces (general categories and "Is" blocks)
+// and the Unicode shorthands \d (Nd), \s (White_Space) and \w (alphabetic,
+// marks, decimal digits, connector punctuation and joiners). A class
+// resolves to sorted code-point ranges, which print as one flat class so
+// every runner reads the same set.
+namespace vantrell::text_actions {
+
+struct CodePointRange {
+  char32_t first = 0;
+  char32_t last = 0;
+  friend bool operator==(const CodePointRange&, const CodePointRange&) = default;
+};
+using CodePointSet = std::vector<CodePointRange>;  // sorted, neither overlapping nor adjacent
+
+inline constexpr int kClassNestingLimit = 250;
+
+// The class at `pos` (its "["); moves past its "]".
+std::expected<CodePointSet, RegexFailure> read_engine_class(std::string_view pattern, std::size_t& pos);
+
+// One flat class in the backtracking engine's syntax ("[\x{61}-\x{7a}]");
+// an empty set prints as a class that matches nothing.
+std::string print_flat_class(const CodePointSet& set);
+
+}  // namespace vantrell::text_actions
