@@ -251,6 +251,7 @@ TEST_F(HistoryPageTest, CreationTimeFilters) {
       {R"("createTimeFilter":0)", {"exactly-a-day", "just-over", "old"}},
       {R"("createTimeFilter":-1,"createTimeFilterStart":"2023-11-13T22:13:20Z")", {"exactly-a-day"}},
       {R"("createTimeFilter":-1,"createTimeFilterEnd":"2023-11-13T22:13:19.999Z")", {"just-over", "old"}},
+      {R"("createTimeFilter":-1,"createTimeFilterStart":"2023-11-13T22:13:20")", {"exactly-a-day"}},
       {R"("createTimeFilter":-2,"createTimeFilterDate":"not a time")", {"exactly-a-day", "just-over", "old"}},
       {R"("createTimeFilter":-2,"createTimeFilterDate":12)", {"exactly-a-day", "just-over", "old"}},
   };
