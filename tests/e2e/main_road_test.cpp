@@ -149,5 +149,45 @@ TEST_F(MainRoadTest, AnItemPastedThroughTheApiReachesTheProgramInFront) {
   EXPECT_NE(clipboard.find("paste me back"), std::string::npos) << clipboard;
 }
 
+TEST_F(MainRoadTest, CopiedItemsAreFoundBySubstringAndPinyinThroughTheApi) {
+  start_instance();
+  const int stream = open_event_stream();
+  ASSERT_NE(read_until(stream, ": connected").find(": connected"), std::string::npos);
+  control_line(R"({"op":"copy","as":"notepad.exe","text":"quarterly report draft"})");
+  ASSERT_NE(read_until(stream, "quarterly report").find("quarterly report"), std::string::npos);
+  control_line(R"({"op":"copy","as":"notepad.exe","text":"中国人民银行"})");
+  ASSERT_NE(read_until(stream, "中国人民银行").find("中国人民银行"), std::string::npos);
+  ::close(stream);
+
+  const std::string session = rpc(R"({"id":"s","method":"clip.webSession.create"})");
+  const std::string session_id = string_after(session, "sessionId");
+  ASSERT_FALSE(session_id.empty()) << session;
+  auto search = [&](const std::string& query) {
+    return rpc(R"({"id":"q","method":"clip.items.search","params":{"query":")" + query +
+               R"(","skip":0,"take":50,"webSessionId":")" + session_id + R"("}})");
+  };
+  const std::string by_word = search("report");
+  EXPECT_NE(by_word.find("quarterly report draft"), std::string::npos) << by_word;
+  EXPECT_EQ(by_word.find("中国人民银行"), std::string::npos) << by_word;
+  const std::string by_pinyin = search("zhongguo");
+  EXPECT_NE(by_pinyin.find("中国人民银行"), std::string::npos) << by_pinyin;
+  EXPECT_EQ(by_pinyin.find("quarterly"), std::string::npos) << by_pinyin;
+  const std::string everything = search("");
+  EXPECT_NE(everything.find("\"total\":2"), std::string::npos) << everything;
+
+  // The history outlives the process: a new instance on the same data root
+  // finds the same items.
+  ::kill(instance, SIGTERM);
+  ASSERT_EQ(wait_exit(instance), 0) << err("road");
+  instance = 0;
+  start_instance();
+  const std::string again = rpc(R"({"id":"s","method":"clip.webSession.create"})");
+  const std::string again_id = string_after(again, "sessionId");
+  const std::string after_restart = rpc(R"({"id":"q","method":"clip.items.search","params":{"query":"zgrm",)"
+                                        R"("skip":0,"take":50,"webSessionId":")" +
+                                        again_id + R"("}})");
+  EXPECT_NE(after_restart.find("中国人民银行"), std::string::npos) << after_restart;
+}
+
 }  // namespace
 }  // namespace vantrell::app
