@@ -1,0 +1,184 @@
+// The host starts the automation-host link and a fake plug-in speaks
+// frames to it over a real pipe.
+#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "core/host/host_test_support.h"
+#include "core/json/json_reader.h"
+#include "core/pipe_rpc/pipe_frame.h"
+#include "core/pipe_rpc/tovrask_link.h"
+#include "platform/named_pipes.h"
+#include "platform/system_facts.h"
+
+namespace vantrell {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The plug-in's end of one connection.
+struct Plugin {
+  std::unique_ptr<platform::PipeConnection> pipe;
+
+  void send(const PipeRpcMessage& message) {
+    const std::string bytes = *encode_pipe_frame(message);
+    ASSERT_TRUE(pipe->write(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+  }
+  void request(std::int64_t id, std::string method, std::string_view payload) {
+    PipeRpcMessage m;
+    m.type = "request";
+    m.id = id;
+    m.method = std::move(method);
+    m.payload = *json::json_from_slice(payload);
+    send(m);
+  }
+  bool read_exact(char* out, std::size_t size) {
+    while (size > 0) {
+      auto n = pipe->read(std::as_writable_bytes(std::span(out, size)));
+      if (!n || *n == 0) return false;
+      out += *n;
+      size -= *n;
+    }
+    return true;
+  }
+  // The next frame; nothing once the program closed the pipe.
+  std::optional<PipeRpcMessage> read() {
+    unsigned char prefix[4];
+    if (!read_exact(reinterpret_cast<char*>(prefix), 4)) return std::nullopt;
+    std::string body(pipe_frame_length(prefix), '\0');
+    if (!read_exact(body.data(), body.size())) return std::nullopt;
+    auto message = decode_pipe_message(body);
+    if (!message) return std::nullopt;
+    return *message;
+  }
+};
+
+class SharedTovraskRpcTest : public testing::HostTest {
+ protected:
+  HostRegistrations registrations() {
+    HostRegistrations r;
+    register_tovrask_link(r);
+    r.services.run_verb = [this](const Host&, std::string_view line) -> TextResult {
+      std::lock_guard lock(mutex_);
+      verbs_.emplace_back(line);
+      if (line == "fail") return std::unexpected(std::string("no such verb"));
+      return {};
+    };
+    return r;
+  }
+
+  std::shared_ptr<TovraskConnections> registry(const Host& host) {
+    auto state = lock_host_state(*host.shared);
+    return state->parts.find<TovraskLinkState>()->connections;
+  }
+
+  template <class Pred>
+  static bool eventually(Pred pred) {
+    for (int i = 0; i < 5000; ++i) {
+      if (pred()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return pred();
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> verbs_;
+};
+
+TEST_F(SharedTovraskRpcTest, ServesThePlugInAndShutdownClosesIt) {
+  Host host = open(registrations());
+  ASSERT_TRUE(host.shared);
+  ASSERT_TRUE(start_shared_tovrask_rpc(host));
+  ASSERT_TRUE(testing::thread_running("vantrell-verb-rpc"));
+
+  auto pipe = sim_.desktop.named_pipes->connect(kFirstTovraskPipeName);
+  ASSERT_TRUE(pipe);
+  Plugin plugin{std::move(*pipe)};
+  // The program's keep-alive ping; "pong" makes the connection ready.
+  auto ping = plugin.read();
+  ASSERT_TRUE(ping);
+  EXPECT_EQ(ping->method, "tovrask.ping");
+  PipeRpcMessage pong;
+  pong.type = "response";
+  pong.id = ping->id;
+  pong.payload = json::Value("pong");
+  plugin.send(pong);
+  auto connections = registry(host);
+  ASSERT_TRUE(eventually([&] { return active_plugin_connection(*connections) != nullptr; }));
+
+  struct Case {
+    const char* method;
+    const char* payload;
+    const char* answer;  // JSON of the payload, or "error:" and the message
+  };
+  const Case cases[] = {
+      {"vantrell.runVerb", R"({"line":" clip toggle "})", "true"},
+      {"vantrell.runVerb", R"({"Line":"fail"})", "false"},
+      {"vantrell.getFileVersion", "null", "\"0.32.6\""},
+      {"vantrell.requestGracefulShutdown", "null", "error:Graceful shutdown is not available."},
+  };
+  std::int64_t id = 1;
+  for (const Case& c : cases) {
+    plugin.request(id, c.method, c.payload);
+    auto reply = plugin.read();
+    ASSERT_TRUE(reply) << c.method;
+    EXPECT_EQ(reply->id, id);
+    const std::string answer = c.answer;
+    if (answer.starts_with("error:")) {
+      EXPECT_EQ(reply->type, "error");
+      EXPECT_EQ(reply->error_message, answer.substr(6));
+    } else {
+      EXPECT_EQ(reply->type, "response");
+      ASSERT_TRUE(reply->payload) << c.method;
+      EXPECT_EQ(*reply->payload, *json::json_from_slice(answer)) << c.method;
+    }
+    ++id;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(verbs_, (std::vector<std::string>{"clip toggle", "fail"}));
+  }
+
+  stop_shared_tovrask_rpc(host);
+  EXPECT_FALSE(plugin.read());  // the program closed its end
+  EXPECT_EQ(active_plugin_connection(*connections), nullptr);
+  EXPECT_FALSE(testing::thread_running("vantrell-verb-rpc", false));  // the server thread ended
+  {
+    auto state = lock_host_state(*host.shared);
+    EXPECT_FALSE(state->parts.find<TovraskLinkState>()->verb_rpc_listener_ready->load());
+  }
+}
+
+TEST_F(SharedTovraskRpcTest, StartsThatDoNotServeSayWhy) {
+  // Keyboard QA refuses side effects; nothing is served.
+  Host host = open(registrations());
+  Host qa = clone_host_handle(host);
+  qa.keyboard_qa_mode = true;
+  EXPECT_EQ(start_shared_tovrask_rpc(qa).error(), "KEYBOARD_QA_SIDE_EFFECT: start shared Tovrask RPC is disabled.");
+  EXPECT_FALSE(sim_.desktop.named_pipes->connect(kFirstTovraskPipeName));
+
+  // A name already served elsewhere: the servers' own error, unchanged.
+  auto holder = sim_.desktop.named_pipes->create_server(kSecondTovraskPipeName);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(start_shared_tovrask_rpc(host).error(), platform::win32_error_text(platform::kErrorAccessDenied));
+  EXPECT_FALSE(sim_.desktop.named_pipes->connect(kFirstTovraskPipeName));
+
+  // The switch keeps the servers off: success without a thread.
+  environment().set("VANTRELL_LISKER_VERB_PIPE", "0");
+  EXPECT_TRUE(start_shared_tovrask_rpc(host));
+  EXPECT_FALSE(sim_.desktop.named_pipes->connect(kFirstTovraskPipeName));
+  stop_shared_tovrask_rpc(host);
+}
+
+TEST_F(SharedTovraskRpcTest, AHostWithoutTheLinkStateRefusesAndStopsQuietly) {
+  Host host = open();
+  EXPECT_EQ(start_shared_tovrask_rpc(host).error(), "The host has no automation-host link state.");
+  stop_shared_tovrask_rpc(host);
+  stop_shared_tovrask_rpc(Host{});
+}
+
+}  // namespace
+}  // namespace vantrell
