@@ -5,6 +5,7 @@
 #include "core/clipboard_formats/clip_filter.h"
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
+#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
 #include "core/requests/run_verb.h"
 #include "core/settings/host/settings_form_requests.h"
 
@@ -16,6 +17,7 @@ HostRegistrations assemble_host_registrations() {
   register_paste_host(registrations);
   register_verb_runner(registrations, std::make_shared<const VerbServices>());
   register_settings_form_requests(registrations);
+  register_tovrask_link(registrations);
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
       .normalize = normalize_filter_items,

@@ -14,6 +14,7 @@
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
+#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
 #include "http/serve_loopback_http.h"
 #include "platform/processes.h"
 #include "platform/system_facts.h"
@@ -56,6 +57,8 @@ class NativeHostRecord final : public NativeHost {
     stop_tasks->store(true);
     if (host.cells) host.cells->maintenance_notifier.notify();
     if (api_server) api_server->stop();
+    // The pipe link: stop signal, ready flag, every plug-in connection.
+    if (host.shared) stop_shared_tovrask_rpc(host);
     if (host.shared && host.shared->services.save_final_window_state) host.shared->services.save_final_window_state();
     if (!stop_runtime_within(std::move(runtime), *clock, kRuntimeStopLimit)) {
       log::target(kServiceTarget).warn("Native runtime work still running after shutdown was abandoned");
@@ -168,6 +171,12 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   {
     auto state = lock_host_state(*record->host.shared);
     state->clipboard_visible = false;
+  }
+  if (options.shared_services) {
+    if (auto served = start_shared_tovrask_rpc(record->host); !served) {
+      (void)stop_runtime_within(std::move(record->runtime), clock, kRuntimeStopLimit);
+      return std::unexpected("Native Verb RPC startup failed: " + served.error());
+    }
   }
 
   // The event hub and the UI channel; the bridge subscribes before the pump
