@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "core/host/cloud_sync_probe.h"
+#include "core/host/data_root_diagnostics.h"
 #include "core/host/host_events.h"
+#include "core/host/host_lifecycle.h"
+#include "core/host/host_reports.h"
+#include "core/host/process_filter_store.h"
 #include "core/requests/dispatch_host_request.h"
 #include "core/records/host_reply.h"
 
@@ -14,11 +19,10 @@ std::string api_not_available_text(std::string_view operation) {
 
 namespace {
 
-json::Value not_available(std::string_view operation) {
-  json::Object object;
-  object.push_back("ok", false);
-  object.push_back("message", api_not_available_text(operation));
-  return object;
+// The operation's own text passes to the client unchanged.
+Result<json::Value> as_result(std::expected<json::Value, std::string> reply) {
+  if (!reply) return fail(Error::other(std::move(reply.error())));
+  return std::move(*reply);
 }
 
 class HostApi final : public http::ApiHost {
@@ -37,32 +41,27 @@ class HostApi final : public http::ApiHost {
 
   DrainedHostEvents take_pending_host_events() override { return vantrell::take_pending_host_events(host_); }
 
-  // Until the full readiness report exists: whether the host answers at all,
-  // without waiting for its lock.
-  json::Value runtime_readiness() override {
-    json::Object object;
-    object.push_back("ok", true);
-    object.push_back("port", static_cast<std::uint64_t>(host_.api_port));
-    object.push_back("hostBusy", !try_lock_host_state(*host_.shared).has_value());
-    object.push_back("message", api_not_available_text("The full readiness report"));
-    return object;
+  json::Value runtime_readiness() override { return vantrell::runtime_readiness(host_); }
+  json::Value host_runtime_info() override { return vantrell::host_runtime_info(host_); }
+  json::Value data_root_diagnostics() override { return vantrell::data_root_diagnostics(host_); }
+  Result<json::Value> read_latest_log() override { return as_result(latest_log_excerpt(host_)); }
+  json::Value restart_or_replace_process(bool prefer_medium_integrity) override {
+    return vantrell::restart_or_replace_process(host_, prefer_medium_integrity);
   }
-  json::Value host_runtime_info() override { return not_available("The host runtime information"); }
-  json::Value data_root_diagnostics() override { return not_available("The data root diagnostics"); }
-  Result<json::Value> read_latest_log() override {
-    return fail(Error::other(api_not_available_text("Reading the latest log")));
+  json::Value probe_cloud_sync(bool include_manifest) override {
+    return vantrell::probe_cloud_sync(*host_.cells->tovrask_link.connections, include_manifest);
   }
-  json::Value restart_or_replace_process(bool) override { return not_available("Restarting the process"); }
-  json::Value probe_cloud_sync(bool) override { return not_available("The cloud sync probe"); }
-  json::Value tovrask_link_status(std::string_view) override { return not_available("The automation link status"); }
+  json::Value tovrask_link_status(std::string_view hint) override {
+    return automation_link_status(*host_.cells->tovrask_link.connections, hint);
+  }
   Result<json::Value> get_process_filter_presets() override {
-    return fail(Error::other(api_not_available_text("Process filter presets")));
+    return as_result(vantrell::get_process_filter_presets(host_));
   }
-  Result<json::Value> save_process_filter_presets(const json::Value&) override {
-    return fail(Error::other(api_not_available_text("Process filter presets")));
+  Result<json::Value> save_process_filter_presets(const json::Value& params) override {
+    return as_result(vantrell::save_process_filter_presets(host_, params));
   }
-  Result<json::Value> import_process_filter_presets(const json::Value&) override {
-    return fail(Error::other(api_not_available_text("Process filter presets")));
+  Result<json::Value> import_process_filter_presets(const json::Value& params) override {
+    return as_result(vantrell::import_process_filter_presets(host_, params));
   }
 
  private:

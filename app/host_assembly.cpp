@@ -6,6 +6,8 @@
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/pipe_rpc/host/shared_tovrask_rpc.h"
+#include "core/requests/clip_verb.h"
+#include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/settings/host/settings_form_requests.h"
 
@@ -15,7 +17,12 @@ HostRegistrations assemble_host_registrations() {
   HostRegistrations registrations;
   register_input_subsystem(registrations);
   register_paste_host(registrations);
-  register_verb_runner(registrations, std::make_shared<const VerbServices>());
+  register_paste_requests(registrations);
+  register_clip_verb(registrations);
+  // The window registry's show and toggle are not part of the program yet.
+  auto verbs = std::make_shared<VerbServices>();
+  verbs->run_clip_verb = clip_verb_handler({});
+  register_verb_runner(registrations, std::move(verbs));
   register_settings_form_requests(registrations);
   register_tovrask_link(registrations);
   registrations.filter_rules = {

@@ -11,6 +11,7 @@
 #include "core/base/log.h"
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
+#include "core/host/history_retention.h"
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
@@ -59,7 +60,8 @@ class NativeHostRecord final : public NativeHost {
     if (api_server) api_server->stop();
     // The pipe link: stop signal, ready flag, every plug-in connection.
     if (host.shared) stop_shared_tovrask_rpc(host);
-    if (host.shared && host.shared->services.save_final_window_state) host.shared->services.save_final_window_state();
+    // The final window state, then the history's exit flush.
+    if (host.shared) save_final_window_state(host);
     if (!stop_runtime_within(std::move(runtime), *clock, kRuntimeStopLimit)) {
       log::target(kServiceTarget).warn("Native runtime work still running after shutdown was abandoned");
     }
@@ -161,6 +163,7 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   inputs.clock = &clock;
   inputs.paths = paths;
   inputs.api_port = record->port;
+  inputs.process_arguments = io.arguments;
   if (io.registrations) inputs.registrations = io.registrations();
   auto host = open_host(std::move(inputs));
   if (!host) {

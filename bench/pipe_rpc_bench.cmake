@@ -1,1 +1,1 @@
-vantrell_bench(pipe_rpc_bench vantrell_pipe_rpc vantrell_platform_sim)
+vantrell_bench(pipe_rpc_bench vantrell_pipe_rpc vantrell_clipboard_formats vantrell_platform_sim)

@@ -5,24 +5,22 @@
 #include <vector>
 
 #include "core/base/text.h"
-#include "core/patterns/pattern.h"
+#include "core/patterns/builtin_patterns.h"
 
 namespace vantrell {
 
 namespace {
 
+// The reflow's eight patterns, shared with the rest of the core.
 struct Patterns {
-  Pattern empty_line = Pattern::fixed(R"((?m)^\s+$[\r\n]*)");
-  Pattern equation_reference = Pattern::fixed(R"([Ee]qs?\.\s)");
-  Pattern runs_of_spaces = Pattern::fixed(R"( {2,})");
-  Pattern sentence_end = Pattern::fixed(R"([\\.:;!。！？?：\s]$)");
-  Pattern list_item = Pattern::fixed(
-      R"(^•|^–\s|^-\s|^Chapter\s[1-9][0-9]{0,1}|^([1-9]*\.)+\d{1,2}[\.\s]|^·|^\[\d*\]\s[A-Z]|^\d\)\s|^\d）|^\d*\.\s|^\([Ii][Xx]\)|^\([Ii][Vv]\)|^\([Vv]\)|^\([Vv]?[Ii]{1,3}\))");
-  Pattern abbreviation = Pattern::fixed(
-      R"( fig\.$| et al\.$| Fig\.$| Eq\.$| eq\.$| p\.$| pp\.$| Ph\.D\.$|cf\.$|Cf\.$|,\s\d{4};$|\.\s\(\d{4}\);$|[Ee]\.[Gg]\.$)");
-  Pattern capital = Pattern::fixed(R"(^[A-Z])");
-  Pattern section_title = Pattern::fixed(
-      R"(^[Aa][\s+]*[Bb][\s+]*[Ss][\s+]*[Tt][\s+]*[Rr][\s+]*[Aa][\s+]*[Cc][\s+]*[Tt]$|^[Aa]cknowledge?ments$|^[Rr]eferences$|^参[\s+]*考[\s+]*文[\s+]*献$|^致[\s+]*谢$|^附[\s+]*录$|^摘[\s+]*要$|^目[\s+]*录$|^[Dd]eclaration [Oo]f [Cc]ompeting [Ii]nterest$|^[Ii]ntroduction$)");
+  const Pattern& empty_line = builtin_patterns::empty_line();
+  const Pattern& equation_reference = builtin_patterns::equation_reference();
+  const Pattern& runs_of_spaces = builtin_patterns::runs_of_spaces();
+  const Pattern& sentence_end = builtin_patterns::sentence_end();
+  const Pattern& list_item = builtin_patterns::list_item();
+  const Pattern& abbreviation = builtin_patterns::abbreviation();
+  const Pattern& capital = builtin_patterns::capital();
+  const Pattern& section_title = builtin_patterns::section_title();
 };
 
 const Patterns& patterns() {

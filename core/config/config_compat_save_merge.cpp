@@ -1,10 +1,8 @@
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <array>
 #include <string>
 #include <utility>
 
+#include "core/base/first_char_case.h"
 #include "core/base/text.h"
 #include "core/config/config_compat.h"
 #include "core/config/json_members.h"
@@ -64,19 +62,6 @@ bool is_earlier_style(std::string_view file_name, const json::Object& stored) {
   return false;
 }
 
-// The first character in upper case (full mapping: "ß" gives "SS").
-std::string capitalize_first(std::string_view key) {
-  if (key.empty()) return {};
-  std::size_t pos = 0;
-  if (!text::decode_utf8_at(key, pos)) pos = 1;
-  icu::UnicodeString first = icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<int32_t>(pos)));
-  first.toUpper(icu::Locale::getRoot());
-  std::string out;
-  first.toUTF8String(out);
-  out.append(key.substr(pos));
-  return out;
-}
-
 // The name a key new to an earlier-style object is written under.
 std::string earlier_style_name(std::string_view file_name, std::string_view key) {
   if (is_clip_config(file_name) && text::equals_ascii_ci(key, "textProcessExpression")) {
@@ -93,7 +78,7 @@ std::string earlier_style_name(std::string_view file_name, std::string_view key)
       if (text::equals_ascii_ci(key, from)) return std::string(to);
     }
   }
-  return capitalize_first(key);
+  return text::upper_first_char(key);
 }
 
 // "a, b" and ["a", "b"] list the same actions.

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <optional>
+#include <set>
 #include <source_location>
 #include <string>
 #include <thread>
@@ -17,13 +19,17 @@
 #include "core/base/tracked_mutex.h"
 #include "core/capture/capture_settings.h"
 #include "core/capture/clipboard.h"
+#include "core/config/data_location.h"
 #include "core/config/data_paths.h"
 #include "core/host/host_services.h"
 #include "core/host/native_executor.h"
+#include "core/host/restart_handoff.h"
 #include "core/host/host_state_parts.h"
 #include "core/host/startup_config.h"
 #include "core/host_events/host_event_sink.h"
 #include "core/json/json_value.h"
+#include "core/pipe_rpc/tovrask_link.h"
+#include "core/records/favor_record.h"
 #include "core/settings/pending_clear.h"
 #include "core/store/shared_history_store.h"
 #include "platform/desktop.h"
@@ -54,6 +60,27 @@ class Notifier {
   bool permit_ = false;
 };
 
+// Favourites prepared by the "collect" verb, each until its expiry.
+struct CollectDrafts {
+  struct Entry {
+    FavorRecord draft;
+    SteadyTime expires_at{};
+  };
+  std::mutex mutex;
+  std::map<std::string, Entry, std::less<>> entries;
+};
+
+// A job of the clipboard-change actions: runs once on the "clipboard-actions"
+// thread, then is dropped.
+using ClipboardActionJob = std::move_only_function<void()>;
+
+// The sending end of the clipboard-actions queue; empty until the first job
+// starts the worker, and again once the worker is found gone.
+struct ClipboardActionsSlot {
+  std::mutex mutex;
+  std::optional<Sender<ClipboardActionJob>> sender;
+};
+
 // Shared cells that live beside the host state, each behind its own lock.
 struct HostCells {
   // Wakes the maintenance loop (history changed, a pass is due).
@@ -67,6 +94,14 @@ struct HostCells {
   // A replacement for the shell when opening external targets.
   std::mutex external_opener_mutex;
   std::shared_ptr<std::function<TextResult(std::string_view target)>> external_opener;
+  // The automation host's pipe link: servers' switch and live connections.
+  TovraskLinkState tovrask_link;
+  // The process's command line (program path first), for a replacement.
+  std::vector<std::string> process_arguments;
+  // At most one replacement process per lifetime.
+  RestartReplacementGate restart_gate;
+  CollectDrafts collect_drafts;
+  ClipboardActionsSlot clipboard_actions;
   // Held by every copy and paste from the building of its payload to its
   // end; taken before the host lock.
   std::mutex paste_lock;
@@ -79,6 +114,8 @@ struct HostState {
   explicit HostState(SharedHistoryStore history_store) : store(std::move(history_store)) {}
 
   DataPaths paths;
+  // Where the data root could come from, as read at start-up.
+  DataLocationContext data_location;
   StartupConfig config;
   // The main history window's first size.
   double main_window_width = 420;
@@ -104,6 +141,11 @@ struct HostState {
   std::optional<PendingClear> pending_clear;
   std::int32_t max_item_size = 0;
   bool clipboard_visible = false;
+  // Ids of the open list sessions of the web views.
+  std::set<std::string, std::less<>> web_sessions;
+  // Whether the clipboard window and the panel window are active (ready).
+  bool clipboard_window_active = false;
+  bool panel_window_active = false;
   bool collapsed = false;
 
   // The parts other subsystems registered.

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <thread>
 
+#include "core/host/data_root_diagnostics.h"
 #include "core/host/host_events.h"
+#include "core/host/host_reports.h"
 #include "core/host/host_helpers.h"
 #include "core/host/host_test_support.h"
 #include "core/host/open_host.h"
@@ -48,6 +50,10 @@ TEST_F(LockOrder, StoreTouchingOperationsRunClean) {
   notify_history_changed(host);
   pause_clipboard_capture(host);
   (void)take_pending_host_events(host);
+  (void)data_root_diagnostics(host);
+  (void)ensure_database_writable(host);
+  (void)runtime_readiness(host);
+  (void)latest_log_excerpt(host);
 }
 
 TEST_F(LockOrder, HostLockStaysFreeWhileAnotherThreadHoldsTheStore) {
@@ -84,6 +90,33 @@ TEST_F(LockOrder, TryLockAnswersAtOnceWhileAnotherThreadHoldsTheHostLock) {
   EXPECT_NE(std::string_view(holder_info->site.file_name()).find("host_lock_test.cpp"), std::string_view::npos);
   release = true;
   holder.join();
+}
+
+TEST_F(LockOrder, ReadinessAnswersTheBusyFormAtOnceWhileAnotherThreadHoldsTheHostLock) {
+  Host host = open();
+  {
+    auto state = lock_host_state(*host.shared);
+    state->clipboard_visible = true;
+  }
+  std::atomic<bool> holding = false;
+  std::atomic<bool> release = false;
+  std::thread holder([&] {
+    auto state = lock_host_state(*host.shared);
+    holding = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const json::Value reply = runtime_readiness(host);
+  release = true;
+  holder.join();
+  std::string keys;
+  for (const json::Member& member : *reply.as_object()) keys += member.key + ",";
+  EXPECT_EQ(keys,
+            "ok,service,apiPort,processId,ts,backend,stateBusy,windowRuntimeReady,clipboardWebViewReady,"
+            "panelWebViewReady,");
+  EXPECT_EQ(*reply.find("ok")->as_bool(), false);
+  EXPECT_EQ(*reply.find("stateBusy")->as_bool(), true);
+  EXPECT_EQ(*reply.find("windowRuntimeReady")->as_bool(), false);
 }
 
 TEST_F(HostTest, EventsAreTakenInOrderWithTheDroppedCount) {

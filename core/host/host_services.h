@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -48,6 +49,9 @@ struct HostServices {
   std::function<TextResult(const Host& host)> open_super_menu;
   // Queues a command for the UI windows.
   std::function<void(int command)> post_surface_command;
+  // Refreshes a window's cached thumbnail when missing or older than the
+  // maximum age (the warm-up thread calls it).
+  std::function<void(std::uint64_t window, std::chrono::nanoseconds max_age)> refresh_window_thumbnail;
   // Evaluates the user's text expression (the context) against a captured text.
   TextRewriteHook evaluate_expression;
 };

@@ -48,10 +48,11 @@ class LockOrderRecorder {
   std::vector<std::string> violations_;
 };
 
-// Whether a thread of that name runs, given up to two seconds to start or
-// end (a thread enters the registry when its body starts).
+// Whether a thread of that name runs, given up to ten seconds to start or
+// end (a thread enters the registry when its body starts; a loaded machine
+// running the sanitizer build can take seconds).
 inline bool thread_running(std::string_view name, bool expected = true) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     const auto names = running_thread_names();
     const bool running = std::ranges::find(names, name) != names.end();
     if (running == expected) return running;

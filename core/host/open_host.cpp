@@ -1,5 +1,6 @@
 #include "core/host/open_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -7,11 +8,19 @@
 #include "core/base/log.h"
 #include "core/base/named_thread.h"
 #include "core/config/config_readers.h"
+#include "core/config/extra_settings.h"
+#include "core/config/ui_language.h"
+#include "core/host/data_root_diagnostics.h"
+#include "core/clipboard_formats/clip_filter.h"
 #include "core/host/host_events.h"
 #include "core/host/host_helpers.h"
+#include "core/host/host_reports.h"
+#include "core/host/host_sessions.h"
+#include "core/host/process_filter_store.h"
 #include "core/host/lan_outbox.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/startup.h"
+#include "core/host/thumbnail_warmup.h"
 #include "core/settings/clip_config_loader.h"
 #include "core/sqlite/sqlite_connection.h"
 #include "core/storage_core/resources/storage_layout_readiness.h"
@@ -129,6 +138,9 @@ HostOpenResult Construction::run() {
   if (auto folders = ensure_data_folders(fs_, paths); !folders) return std::unexpected(folders.error().to_string());
   const auto [width, height] = main_window_size(in_.registrations.services);
 
+  if (!in_.registrations.filter_rules.default_items) {
+    in_.registrations.filter_rules.default_items = default_clip_filter_items;
+  }
   auto config = load_startup_config(io, paths.configs, in_.registrations.filter_rules);
   if (!config) return std::unexpected(config.error().to_string());
   config_ = std::move(*config);
@@ -225,6 +237,15 @@ HostOpenResult Construction::run() {
     }
   }
 
+  // Thumbnail warm-up: once per process, not headless, with the window
+  // thumbnail cache's refresh when one is registered.
+  if (const auto& refresh = in_.registrations.services.refresh_window_thumbnail; refresh && !headless_) {
+    std::shared_ptr<const platform::Environment> environment(in_.desktop->system, &in_.desktop->system->environment());
+    (void)start_thumbnail_warmup(in_.desktop->windows, std::move(environment), system_clock(), refresh);
+  } else if (!refresh) {
+    host_log().debug("No thumbnail refresh is registered; no warm-up");
+  }
+
   std::shared_ptr<ClipboardMonitorHandle> monitor;
   if (!isolated_) {
     if (!headless_) {
@@ -262,6 +283,10 @@ HostOpenResult Construction::run() {
   }
   HostState state(*store_);
   state.paths = paths;
+  state.data_location = in_.data_location ? *in_.data_location
+                                          : in_.desktop->processes
+                                                ? data_location_from_environment(*in_.desktop->system, *in_.desktop->processes)
+                                                : DataLocationContext{};
   state.max_item_size = config_.clip.max_item_size;
   state.config = std::move(config_);
   state.main_window_width = width;
@@ -280,8 +305,13 @@ HostOpenResult Construction::run() {
   state.parts = std::move(parts_);
 
   auto [outbox_sender, outbox_receiver] = make_channel<LanOutboxSignal>(clock_);
+  add_host_report_handlers(in_.registrations.services);
+  add_host_session_handlers(in_.registrations.services);
+  add_process_filter_preset_handlers(in_.registrations.services);
   auto shared = std::make_shared<HostShared>(in_.desktop, clock_, in_.registrations.services, std::move(state), runtime_);
-  host_.emplace(Host{shared, std::make_shared<HostCells>(), in_.api_port, false, std::move(outbox_sender)});
+  auto cells = std::make_shared<HostCells>();
+  cells->process_arguments = in_.process_arguments;
+  host_.emplace(Host{shared, std::move(cells), in_.api_port, false, std::move(outbox_sender)});
   // The outbox channel is closed when the host stops, so that its worker ends.
   runtime_->on_stop([closer = host_->sender]() mutable { closer.close(); });
   const Host& host = *host_;
@@ -406,30 +436,29 @@ void notify_history_changed(const Host& host) {
 }
 
 void show_database_recovery_notice(const Host& host) {
-  SharedHistoryStore store = store_handle(*host.shared);
   Result<DocumentRecoveryReport> report = [&] {
+    SharedHistoryStore store = store_handle(*host.shared);
     auto locked = store.lock();
     return list_document_errors(*locked);
   }();
+  if (report && !report->read_only) return;
   if (!report) {
-    host_log().warn("Database document projection did not become available error={}", report.error().to_string());
-    return;
+    host_log().error("Database document projection did not become available error={}", report.error().to_string());
   }
-  if (!report->read_only) return;
   std::string language;
   {
     auto state = lock_host_state(*host.shared);
     language = state->config.global.global.ui_language;
   }
-  const bool english = language == "en";
-  const HostServices& services = host.shared->services;
-  if (!services.show_notice) return;
-  if (english) {
-    services.show_notice("Database read-only protection",
-                         "The database could not be loaded. Original data is preserved. Check the startup log, "
-                         "resolve the database error, and restart Vantrell.");
+  const bool english =
+      effective_ui_language(parse_ui_language(language), host.shared->desktop->system->ui_language()) ==
+      UiLanguage::English;
+  const std::optional<HostToast> toast = database_recovery_toast(report, english);
+  if (!toast) return;
+  if (const auto& show = host.shared->services.show_toast) {
+    show(toast->level, toast->title, toast->message, toast->duration_ms);
   } else {
-    services.show_notice("数据库只读保护", "数据库加载失败，原始数据已保留。请检查启动日志，处理数据库问题后重启程序。");
+    host_log().debug("No toast service is registered");
   }
 }
 

@@ -30,6 +30,10 @@ struct HostOpenInputs {
   DataPaths paths;
   std::uint16_t api_port = 0;
   HostRegistrations registrations;
+  // The process's command line, program path first (restarts forward it).
+  std::vector<std::string> process_arguments;
+  // Read from the environment when absent.
+  std::optional<DataLocationContext> data_location;
 };
 
 using HostOpenResult = std::expected<Host, std::string>;

@@ -67,7 +67,7 @@ class InputHostTest : public HostTest {
   }
 
   bool wait_logged(std::string_view text, std::size_t count) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
       if (logged(text).size() >= count) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

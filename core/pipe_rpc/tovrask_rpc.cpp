@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+
+#include "core/base/first_char_case.h"
 
 namespace vantrell {
 
@@ -269,28 +269,6 @@ Result<json::Value> tovrask_ping(TovraskConnection& connection) {
   return tovrask_rpc_call(connection, "tovrask.ping", json::Value(), std::chrono::seconds(2));
 }
 
-namespace {
-
-std::string lower_first_character(const std::string& key) {
-  if (key.empty()) return key;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  length = std::min(length, key.size());
-  if (length == 1) {
-    std::string out = key;
-    if (lead >= 'A' && lead <= 'Z') out[0] = static_cast<char>(lead - 'A' + 'a');
-    return out;
-  }
-  icu::UnicodeString first = icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<int32_t>(length)));
-  first.toLower(icu::Locale::getRoot());
-  std::string out;
-  first.toUTF8String(out);
-  out.append(key, length);
-  return out;
-}
-
-}  // namespace
-
 json::Value camel_case_keys(json::Value value) {
   if (json::Array* array = value.as_array()) {
     for (json::Value& element : *array) element = camel_case_keys(std::move(element));
@@ -301,7 +279,7 @@ json::Value camel_case_keys(json::Value value) {
   json::Object out;
   out.reserve(object->size());
   for (json::Member& member : object->members()) {
-    std::string key = lower_first_character(member.key);
+    std::string key = text::lower_first_char(member.key);
     json::Value normalised = camel_case_keys(std::move(member.value));
     if (json::Value* earlier = out.find(key)) {
       *earlier = std::move(normalised);

@@ -47,6 +47,45 @@ class MainRoadTest : public testing::ProgramTest {
     (void)::send(fd, request.data(), request.size(), 0);
     return fd;
   }
+  // One /api/rpc call on a fresh connection; the answer's body.
+  std::string rpc(const std::string& body) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string request = "POST /api/rpc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                "Connection: close\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    (void)::send(fd, request.data(), request.size(), 0);
+    std::string answer = read_until(fd, "\r\n\r\n{", 15000);
+    for (;;) {
+      char buffer[4096];
+      const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    const auto body_start = answer.find("\r\n\r\n");
+    return body_start == std::string::npos ? answer : answer.substr(body_start + 4);
+  }
+  // The text after `"key":"` up to the next quote.
+  static std::string string_after(const std::string& text, const std::string& key) {
+    const std::string marker = "\"" + key + "\":\"";
+    const auto at = text.find(marker);
+    if (at == std::string::npos) return {};
+    const auto from = at + marker.size();
+    return text.substr(from, text.find('"', from) - from);
+  }
+  static std::string number_after(const std::string& text, const std::string& key) {
+    const std::string marker = "\"" + key + "\":";
+    const auto at = text.find(marker);
+    if (at == std::string::npos) return {};
+    const auto from = at + marker.size();
+    return text.substr(from, text.find_first_not_of("0123456789", from) - from);
+  }
+
   static std::string read_until(int fd, const std::string& text, int timeout_ms = 15000) {
     std::string received;
     for (int waited = 0; waited < timeout_ms && received.find(text) == std::string::npos; waited += 50) {
@@ -79,6 +118,35 @@ TEST_F(MainRoadTest, TextCopiedInASimulatedProgramIsAnnouncedWithItsSource) {
   EXPECT_NE(events.find("\"op\":\"delta\""), std::string::npos) << events;
   EXPECT_NE(events.find("\"displayText\":\"road test 中国人\""), std::string::npos) << events;
   EXPECT_NE(events.find("\"sourceProcessName\":\"notepad.exe\""), std::string::npos) << events;
+}
+
+TEST_F(MainRoadTest, AnItemPastedThroughTheApiReachesTheProgramInFront) {
+  start_instance();
+  const int stream = open_event_stream();
+  ASSERT_NE(read_until(stream, ": connected").find(": connected"), std::string::npos);
+  const std::string copied = control_line(R"({"op":"copy","as":"notepad.exe","text":"paste me back"})");
+  const std::string hwnd = number_after(copied, "hwnd");
+  ASSERT_FALSE(hwnd.empty()) << copied;
+  const std::string events = read_until(stream, "paste me back");
+  ::close(stream);
+  const std::string id = string_after(events, "id");
+  ASSERT_FALSE(id.empty()) << events;
+  ASSERT_NE(control_line(R"({"op":"set_foreground","hwnd":)" + hwnd + "}").find("\"ok\":true"), std::string::npos);
+
+  const std::string unknown = rpc(R"({"id":"u","method":"clip.items.paste","params":{"id":"no-such-item"}})");
+  EXPECT_NE(unknown.find("\"code\":\"NOT_FOUND\""), std::string::npos) << unknown;
+
+  const std::string pasted = rpc(R"({"id":"p","method":"clip.items.paste","params":{"id":")" + id + R"("}})");
+  EXPECT_NE(pasted.find("\"ok\":true"), std::string::npos) << pasted;
+  // Ctrl+V reached the window: V (0x56) pressed while injected.
+  std::string received;
+  for (int i = 0; i < 100 && received.find("\"vk\":86") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    received = control_line(R"({"op":"received","hwnd":)" + hwnd + "}");
+  }
+  EXPECT_NE(received.find("\"vk\":86,\"down\":true,\"injected\":true"), std::string::npos) << received;
+  const std::string clipboard = control_line(R"({"op":"read_clipboard"})");
+  EXPECT_NE(clipboard.find("paste me back"), std::string::npos) << clipboard;
 }
 
 }  // namespace

@@ -171,6 +171,12 @@ Status paste_record_into_target(const Host& host, const PasteRequest& request, c
   return run_paste(host, plan, [&](const DesktopIo& io) { return build_clipboard_payload(io, record, options); });
 }
 
+Status paste_formats_into_target(const Host& host, const PasteRequest& request, std::string_view text,
+                                 const std::vector<std::string>& paths) {
+  VANTRELL_ASSIGN_OR_RETURN(const PastePlan plan, request_plan(request));
+  return run_paste(host, plan, [&](const DesktopIo& io) { return build_payload_from_formats(io, text, paths); });
+}
+
 Status paste_guarded_text_into_target(const Host& host, const PasteRequest& request, std::string_view text,
                                       bool check, std::uint32_t sequence) {
   VANTRELL_ASSIGN_OR_RETURN(PastePlan plan, request_plan(request));
@@ -181,6 +187,18 @@ Status paste_guarded_text_into_target(const Host& host, const PasteRequest& requ
 
 Status copy_text_to_clipboard(const Host& host, std::string_view text) {
   return run_copy(host, [&](const DesktopIo& io) { return text_clipboard_payload(io, text); });
+}
+
+Status copy_record_to_clipboard(const Host& host, const PasteRequest& request, const ClipRecord& record) {
+  PasteFormatOptions options;
+  options.append_line_break = request.append_new_line;
+  options.standard_text = request.standard_text;
+  options.plain_text_only = request.plain_text_only;
+  return run_copy(host, [&](const DesktopIo& io) { return build_clipboard_payload(io, record, options); });
+}
+
+Status copy_formats_to_clipboard(const Host& host, std::string_view text, const std::vector<std::string>& paths) {
+  return run_copy(host, [&](const DesktopIo& io) { return build_payload_from_formats(io, text, paths); });
 }
 
 Status copy_paths_to_clipboard(const Host& host, const std::vector<std::string>& paths) {

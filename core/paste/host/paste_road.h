@@ -83,8 +83,16 @@ Status paste_record_into_target(const Host& host, const PasteRequest& request, c
 Status paste_guarded_text_into_target(const Host& host, const PasteRequest& request, std::string_view text,
                                       bool check, std::uint32_t sequence);
 
+// Several records pasted as one payload: their joined text (when not empty)
+// and their paths as one file list.
+Status paste_formats_into_target(const Host& host, const PasteRequest& request, std::string_view text,
+                                 const std::vector<std::string>& paths);
+
 // Copies without pasting, under the paste lock.
 Status copy_text_to_clipboard(const Host& host, std::string_view text);
+// One record's own payload, shaped by the request's payload switches.
+Status copy_record_to_clipboard(const Host& host, const PasteRequest& request, const ClipRecord& record);
+Status copy_formats_to_clipboard(const Host& host, std::string_view text, const std::vector<std::string>& paths);
 Status copy_paths_to_clipboard(const Host& host, const std::vector<std::string>& paths);
 
 // The data root and whether it is the isolated candidate copy.
