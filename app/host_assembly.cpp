@@ -5,7 +5,6 @@
 #include "core/clipboard_formats/clip_filter.h"
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
-#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
@@ -24,7 +23,6 @@ HostRegistrations assemble_host_registrations() {
   verbs->run_clip_verb = clip_verb_handler({});
   register_verb_runner(registrations, std::move(verbs));
   register_settings_form_requests(registrations);
-  register_tovrask_link(registrations);
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
       .normalize = normalize_filter_items,

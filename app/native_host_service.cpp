@@ -15,7 +15,8 @@
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
-#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
+#include "core/host/host_lifecycle.h"
+#include "core/pipe_rpc/tovrask_link.h"
 #include "http/serve_loopback_http.h"
 #include "platform/processes.h"
 #include "platform/system_facts.h"
@@ -59,7 +60,7 @@ class NativeHostRecord final : public NativeHost {
     if (host.cells) host.cells->maintenance_notifier.notify();
     if (api_server) api_server->stop();
     // The pipe link: stop signal, ready flag, every plug-in connection.
-    if (host.shared) stop_shared_tovrask_rpc(host);
+    if (host.cells) stop_tovrask_link(host.cells->tovrask_link);
     // The final window state, then the history's exit flush.
     if (host.shared) save_final_window_state(host);
     if (!stop_runtime_within(std::move(runtime), *clock, kRuntimeStopLimit)) {

@@ -6,7 +6,6 @@
 
 #include "app/native_host_checks.h"
 #include "core/host/runtime_modes.h"
-#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
 #include "core/pipe_rpc/tovrask_rpc.h"
 #include "platform/named_pipes.h"
 #include "platform/win32_error.h"
@@ -108,11 +107,6 @@ TEST_F(NativeHostServiceTest, TheHeadlessVariableRequiresIsolatedOptions) {
 
 TEST_F(NativeHostServiceTest, SharedServicesServeThePlugInPipesUntilShutdown) {
   NativeHostIo shared_io = io();
-  shared_io.registrations = [] {
-    HostRegistrations registrations;
-    register_tovrask_link(registrations);
-    return registrations;
-  };
   NativeHostOptions options;
   options.data_root = "C:\\shared";
   options.api_port = 29640;
@@ -143,11 +137,6 @@ TEST_F(NativeHostServiceTest, AFailedPipeStartFailsTheWholeStart) {
   auto holder = sim.desktop.named_pipes->create_server(kSecondTovraskPipeName);
   ASSERT_TRUE(holder);
   NativeHostIo shared_io = io();
-  shared_io.registrations = [] {
-    HostRegistrations registrations;
-    register_tovrask_link(registrations);
-    return registrations;
-  };
   NativeHostOptions options;
   options.data_root = "C:\\shared";
   options.api_port = 29640;

@@ -1,9 +1,11 @@
 // The host starts the automation-host link and a fake plug-in speaks
 // frames to it over a real pipe.
-#include "core/pipe_rpc/host/shared_tovrask_rpc.h"
+#include "core/host/host_events.h"
+#include "core/host/host_lifecycle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -60,7 +62,6 @@ class SharedTovraskRpcTest : public testing::HostTest {
  protected:
   HostRegistrations registrations() {
     HostRegistrations r;
-    register_tovrask_link(r);
     r.services.run_verb = [this](const Host&, std::string_view line) -> TextResult {
       std::lock_guard lock(mutex_);
       verbs_.emplace_back(line);
@@ -70,10 +71,7 @@ class SharedTovraskRpcTest : public testing::HostTest {
     return r;
   }
 
-  std::shared_ptr<TovraskConnections> registry(const Host& host) {
-    auto state = lock_host_state(*host.shared);
-    return state->parts.find<TovraskLinkState>()->connections;
-  }
+  static std::shared_ptr<TovraskConnections> registry(const Host& host) { return host.cells->tovrask_link.connections; }
 
   template <class Pred>
   static bool eventually(Pred pred) {
@@ -112,13 +110,15 @@ TEST_F(SharedTovraskRpcTest, ServesThePlugInAndShutdownClosesIt) {
   struct Case {
     const char* method;
     const char* payload;
-    const char* answer;  // JSON of the payload, or "error:" and the message
+    const char* answer;  // JSON of the payload, "absent", or "error:" and the message
   };
   const Case cases[] = {
       {"vantrell.runVerb", R"({"line":" clip toggle "})", "true"},
       {"vantrell.runVerb", R"({"Line":"fail"})", "false"},
       {"vantrell.getFileVersion", "null", "\"0.32.6\""},
-      {"vantrell.requestGracefulShutdown", "null", "error:Graceful shutdown is not available."},
+      {"vantrell.getIsDebugConfiguration", "{}", "false"},
+      {"vantrell.requestGracefulShutdown", "null", "absent"},
+      {"vantrell.nothing", "null", "error:Unknown pipe RPC method 'vantrell.nothing'."},
   };
   std::int64_t id = 1;
   for (const Case& c : cases) {
@@ -130,6 +130,9 @@ TEST_F(SharedTovraskRpcTest, ServesThePlugInAndShutdownClosesIt) {
     if (answer.starts_with("error:")) {
       EXPECT_EQ(reply->type, "error");
       EXPECT_EQ(reply->error_message, answer.substr(6));
+    } else if (answer == "absent") {
+      EXPECT_EQ(reply->type, "response");
+      EXPECT_FALSE(reply->payload);
     } else {
       EXPECT_EQ(reply->type, "response");
       ASSERT_TRUE(reply->payload) << c.method;
@@ -142,42 +145,23 @@ TEST_F(SharedTovraskRpcTest, ServesThePlugInAndShutdownClosesIt) {
     EXPECT_EQ(verbs_, (std::vector<std::string>{"clip toggle", "fail"}));
   }
 
-  stop_shared_tovrask_rpc(host);
+  // The graceful shutdown ran before its answer: its event is queued.
+  const DrainedHostEvents events = take_pending_host_events(host);
+  EXPECT_TRUE(std::ranges::any_of(events.events, [](const auto& event) { return event.name == "hostShutdown"; }));
+
+  stop_tovrask_link(host.cells->tovrask_link);
   EXPECT_FALSE(plugin.read());  // the program closed its end
   EXPECT_EQ(active_plugin_connection(*connections), nullptr);
   EXPECT_FALSE(testing::thread_running("vantrell-verb-rpc", false));  // the server thread ended
-  {
-    auto state = lock_host_state(*host.shared);
-    EXPECT_FALSE(state->parts.find<TovraskLinkState>()->verb_rpc_listener_ready->load());
-  }
+  EXPECT_FALSE(host.cells->tovrask_link.verb_rpc_listener_ready->load());
 }
 
-TEST_F(SharedTovraskRpcTest, StartsThatDoNotServeSayWhy) {
-  // Keyboard QA refuses side effects; nothing is served.
+TEST_F(SharedTovraskRpcTest, ANameServedElsewhereFailsWithTheServersText) {
   Host host = open(registrations());
-  Host qa = clone_host_handle(host);
-  qa.keyboard_qa_mode = true;
-  EXPECT_EQ(start_shared_tovrask_rpc(qa).error(), "KEYBOARD_QA_SIDE_EFFECT: start shared Tovrask RPC is disabled.");
-  EXPECT_FALSE(sim_.desktop.named_pipes->connect(kFirstTovraskPipeName));
-
-  // A name already served elsewhere: the servers' own error, unchanged.
   auto holder = sim_.desktop.named_pipes->create_server(kSecondTovraskPipeName);
   ASSERT_TRUE(holder);
   EXPECT_EQ(start_shared_tovrask_rpc(host).error(), platform::win32_error_text(platform::kErrorAccessDenied));
   EXPECT_FALSE(sim_.desktop.named_pipes->connect(kFirstTovraskPipeName));
-
-  // The switch keeps the servers off: success without a thread.
-  environment().set("VANTRELL_LISKER_VERB_PIPE", "0");
-  EXPECT_TRUE(start_shared_tovrask_rpc(host));
-  EXPECT_FALSE(sim_.desktop.named_pipes->connect(kFirstTovraskPipeName));
-  stop_shared_tovrask_rpc(host);
-}
-
-TEST_F(SharedTovraskRpcTest, AHostWithoutTheLinkStateRefusesAndStopsQuietly) {
-  Host host = open();
-  EXPECT_EQ(start_shared_tovrask_rpc(host).error(), "The host has no automation-host link state.");
-  stop_shared_tovrask_rpc(host);
-  stop_shared_tovrask_rpc(Host{});
 }
 
 }  // namespace
