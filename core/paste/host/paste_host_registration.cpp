@@ -1,6 +1,7 @@
 #include "core/paste/host/paste_host_registration.h"
 
 #include "core/paste/host/paste_session_state.h"
+#include "core/paste/host/sequential_paste_requests.h"
 #include "core/paste/host/surface_command_queue.h"
 #include "core/paste/host/surface_dismissal.h"
 
@@ -10,6 +11,10 @@ void register_paste_host(HostRegistrations& registrations) {
   registrations.state_parts.push_back(host_state_part<SequentialPasteState>());
   registrations.state_parts.push_back(host_state_part<SurfaceCommandState>());
   registrations.services.request_handlers.emplace("clip.window.hide", clip_window_hide);
+  registrations.services.request_handlers.emplace("clip.fifo.preview", clip_fifo_preview);
+  registrations.services.request_handlers.emplace("clip.fifo.arm", clip_fifo_arm);
+  registrations.services.request_handlers.emplace("clip.fifo.cancel", clip_fifo_cancel);
+  registrations.services.request_handlers.emplace("clip.fifo.status", clip_fifo_status);
 }
 
 }  // namespace vantrell

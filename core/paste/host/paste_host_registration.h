@@ -4,7 +4,7 @@
 
 // What pasting adds to the host under construction: the sequential paste
 // and surface command parts of the host state, and the history window's
-// hide request.
+// hide request and the four sequential paste requests.
 namespace vantrell {
 
 void register_paste_host(HostRegistrations& registrations);

@@ -26,6 +26,7 @@ void fifo_session_toast(const Host& host, std::string_view reason, bool only_if_
     if (session == nullptr) return;
     if (only_if_generation && generation != session->fifo_generation) return;
     was_armed = session->fifo_ids && !session->fifo_ids->empty();
+    refresh_quick_paste_if_fifo(*state, *session);
     ++session->fifo_generation;
     session->fifo_ids.reset();
     session->fifo_total = 0;
