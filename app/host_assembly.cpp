@@ -6,6 +6,7 @@
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
+#include "core/requests/history_page.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/settings/host/settings_form_requests.h"
@@ -28,6 +29,7 @@ HostRegistrations assemble_host_registrations() {
       .normalize = normalize_filter_items,
       .new_url_item = [] { return new_filter_item("", "url", 128); },
   };
+  register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   return registrations;
 }
 

@@ -118,6 +118,13 @@ std::optional<UtcDateTime> parse_time_filter_text(std::string_view text) {
     for (char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
     return value;
   };
+  // "%Y-%m-%dT%H:%M:%S" without an offset is a UTC time.
+  std::string_view clock_part;
+  if (const std::size_t t = text.find('T'); t != std::string_view::npos) {
+    clock_part = text.substr(t + 1);
+    text = text.substr(0, t);
+    if (clock_part.empty()) return std::nullopt;
+  }
   const std::size_t first = text.find('-');
   const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
@@ -125,7 +132,21 @@ std::optional<UtcDateTime> parse_time_filter_text(std::string_view text) {
   auto month = number(text.substr(first + 1, second - first - 1), 2);
   auto day = number(text.substr(second + 1), 2);
   if (!year || !month || !day) return std::nullopt;
-  return local_midnight_to_utc(*year, *month, *day);
+  if (clock_part.empty()) return local_midnight_to_utc(*year, *month, *day);
+  const std::size_t colon = clock_part.find(':');
+  const std::size_t colon2 = colon == std::string_view::npos ? colon : clock_part.find(':', colon + 1);
+  if (colon2 == std::string_view::npos) return std::nullopt;
+  auto hour = number(clock_part.substr(0, colon), 2);
+  auto minute = number(clock_part.substr(colon + 1, colon2 - colon - 1), 2);
+  auto second_of_minute = number(clock_part.substr(colon2 + 1), 2);
+  if (!hour || !minute || !second_of_minute || *hour > 23 || *minute > 59 || *second_of_minute > 60) {
+    return std::nullopt;
+  }
+  if (*month < 1 || *month > 12 || *day < 1) return std::nullopt;
+  const std::int64_t days = days_from_civil(*year, *month, *day);
+  const CivilDate check = civil_from_days(days);
+  if (check.month != *month || check.day != *day) return std::nullopt;  // "2024-02-30"
+  return UtcDateTime{days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second_of_minute, 0};
 }
 
 Status check_clip_revision(const json::Value& params, const ClipRecord& record,

@@ -73,7 +73,10 @@ TEST(RequestParams, TimeFilters) {
   auto date = parse_time_filter_text("2024-05-23");
   ASSERT_TRUE(date);
   EXPECT_LE(std::abs(date->unix_seconds - 1716422400), 14 * 3600);
-  for (std::string_view none : {"", "  ", "2024-13-01", "2024-02-30", "yesterday", "2024-5", "2024-+5-01"}) {
+  // Without an offset a date and time is UTC.
+  EXPECT_EQ(parse_time_filter_text("2024-05-23T05:25:27"), (UtcDateTime{1716441927, 0}));
+  for (std::string_view none : {"", "  ", "2024-13-01", "2024-02-30", "yesterday", "2024-5", "2024-+5-01",
+                                "2024-02-30T00:00:00", "2024-05-23T", "2024-05-23T25:00:00", "2024-05-23T05:25"}) {
     EXPECT_EQ(parse_time_filter_text(none), std::nullopt) << none;
   }
   const json::Value number(5);

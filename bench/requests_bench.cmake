@@ -1,0 +1,1 @@
+vantrell_bench(requests_bench vantrell_requests vantrell_host vantrell_search vantrell_platform_sim)
