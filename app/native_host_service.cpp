@@ -15,6 +15,8 @@
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
+#include "core/host/host_lifecycle.h"
+#include "core/pipe_rpc/tovrask_link.h"
 #include "http/serve_loopback_http.h"
 #include "platform/processes.h"
 #include "platform/system_facts.h"
@@ -57,6 +59,8 @@ class NativeHostRecord final : public NativeHost {
     stop_tasks->store(true);
     if (host.cells) host.cells->maintenance_notifier.notify();
     if (api_server) api_server->stop();
+    // The pipe link: stop signal, ready flag, every plug-in connection.
+    if (host.cells) stop_tovrask_link(host.cells->tovrask_link);
     // The final window state, then the history's exit flush.
     if (host.shared) save_final_window_state(host);
     if (!stop_runtime_within(std::move(runtime), *clock, kRuntimeStopLimit)) {
@@ -171,6 +175,12 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   {
     auto state = lock_host_state(*record->host.shared);
     state->clipboard_visible = false;
+  }
+  if (options.shared_services) {
+    if (auto served = start_shared_tovrask_rpc(record->host); !served) {
+      (void)stop_runtime_within(std::move(record->runtime), clock, kRuntimeStopLimit);
+      return std::unexpected("Native Verb RPC startup failed: " + served.error());
+    }
   }
 
   // The event hub and the UI channel; the bridge subscribes before the pump

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/native_host_checks.h"
 #include "core/host/runtime_modes.h"
+#include "core/pipe_rpc/tovrask_rpc.h"
+#include "platform/named_pipes.h"
+#include "platform/win32_error.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/temp_folder.h"
 #include "platform/system_facts.h"
@@ -98,6 +103,47 @@ TEST_F(NativeHostServiceTest, TheHeadlessVariableRequiresIsolatedOptions) {
   auto started = start_native_host(io(), normal);
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), "A headless process must use explicit isolated native-host options.");
+}
+
+TEST_F(NativeHostServiceTest, SharedServicesServeThePlugInPipesUntilShutdown) {
+  NativeHostIo shared_io = io();
+  NativeHostOptions options;
+  options.data_root = "C:\\shared";
+  options.api_port = 29640;
+  auto started = start_native_host(shared_io, options);
+  ASSERT_TRUE(started) << started.error();
+  auto pipe = sim.desktop.named_pipes->connect(kFirstTovraskPipeName);
+  ASSERT_TRUE(pipe);
+  // The program's first frame is its keep-alive ping.
+  std::byte prefix[4];
+  auto read = (*pipe)->read(prefix);
+  ASSERT_TRUE(read);
+  EXPECT_GT(*read, 0u);
+
+  (*started)->shutdown();
+  // The connection is closed and nobody listens any more.
+  std::byte rest[256];
+  for (;;) {
+    auto more = (*pipe)->read(rest);
+    if (!more || *more == 0) break;
+  }
+  for (int i = 0; i < 200 && sim.desktop.named_pipes->connect(kFirstTovraskPipeName); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(sim.desktop.named_pipes->connect(kFirstTovraskPipeName));
+}
+
+TEST_F(NativeHostServiceTest, AFailedPipeStartFailsTheWholeStart) {
+  auto holder = sim.desktop.named_pipes->create_server(kSecondTovraskPipeName);
+  ASSERT_TRUE(holder);
+  NativeHostIo shared_io = io();
+  NativeHostOptions options;
+  options.data_root = "C:\\shared";
+  options.api_port = 29640;
+  auto started = start_native_host(shared_io, options);
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(),
+            "Native Verb RPC startup failed: " + platform::win32_error_text(platform::kErrorAccessDenied));
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ Result<json::Value> dispatch_pipe_request(const PipeMethodServices& services, st
   if (method == "vantrell.getFileVersion") return json::Value(services.version);
   if (method == "vantrell.getIsDebugConfiguration") return json::Value(false);
   if (method == "vantrell.requestGracefulShutdown") {
-    if (services.request_graceful_shutdown) services.request_graceful_shutdown();
+    // Without the host's shutdown request an empty answer would tell the
+    // plug-in the program is closing when it is not.
+    if (!services.request_graceful_shutdown) return fail(Error::other("Graceful shutdown is not available."));
+    services.request_graceful_shutdown();
     return json::Value();
   }
   return fail(Error::other(fmt::format("Unknown pipe RPC method '{}'.", method)));

@@ -20,7 +20,7 @@ struct PipeMethodServices {
   // Runs one trimmed verb line; only success or failure reaches the peer.
   std::function<Result<json::Value>(std::string_view line, const std::optional<RunActionContext>& context)> run_verb;
   // Saves the final window state, announces the shutdown and posts the
-  // quit command; returns at once.
+  // quit command; returns at once. Empty: the method fails.
   std::function<void()> request_graceful_shutdown;
   std::string version;  // the program's version text
 };
