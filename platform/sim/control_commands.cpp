@@ -350,6 +350,7 @@ Result<ControlJson> ControlCommands::run(std::string_view op, const ControlJson&
     spec.visible = request.bool_at("visible").value_or(true);
     spec.minimized = request.bool_at("minimized").value_or(false);
     spec.maximized = request.bool_at("maximized").value_or(false);
+    spec.text_field = request.bool_at("text_field").value_or(false);
     spec.owner = static_cast<Hwnd>(request.u64_at("owner").value_or(0));
     spec.ex_style = static_cast<std::uint32_t>(request.u64_at("ex_style").value_or(0));
     const Hwnd h = s.create_program_window(spec);

@@ -17,7 +17,7 @@
 // and an "error" text.
 //
 //   create_process {image}                         -> {pid}
-//   create_window {pid, class?, title?, rect?: [l, t, r, b], visible?,
+//   create_window {pid, class?, title?, rect?: [l, t, r, b], visible?, text_field?,
 //                  minimized?, maximized?, owner?, ex_style?} -> {hwnd}
 //   set_foreground {hwnd}                           the user brings it forward
 //   foreground {}                                   -> {hwnd}

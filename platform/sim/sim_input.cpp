@@ -100,6 +100,7 @@ void SimSession::deliver_key_locked(const InputEvent& e) {
   in.extra_info = e.extra_info;
   in.ch = e.unicode ? static_cast<char16_t>(e.scan) : 0;
   w->received_input.push_back(in);
+  if (w->text_field && e.down && !e.unicode) paste_into_text_field_locked(*w, e.vk);
   if (t == nullptr || !t->live) return;
   std::uint32_t message = 0;
   std::uint64_t wparam = e.vk;
@@ -117,6 +118,26 @@ void SimSession::deliver_key_locked(const InputEvent& e) {
   if (!e.down) lparam |= (std::int64_t{1} << 30) | (std::int64_t{1} << 31);
   t->posted.push_back(Msg{target, message, wparam, lparam, event_time(now()), cursor_});
   t->new_input = true;
+}
+
+void SimSession::paste_into_text_field_locked(Window& w, std::uint16_t vk) {
+  const bool paste_chord = (vk == 'V' && key_down_locked(kVkControl)) || (vk == kVkInsert && key_down_locked(kVkShift));
+  if (!paste_chord) return;
+  const ClipboardEntry* entry = clipboard_entry_locked(kCfUnicodeText);
+  if (entry == nullptr || entry->handle == 0) return;
+  const auto block = memory_.find(entry->handle);
+  if (block == memory_.end()) return;
+  const std::vector<std::byte>& bytes = block->second.bytes;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(std::to_integer<unsigned>(bytes[i]) | (std::to_integer<unsigned>(bytes[i + 1]) << 8));
+    if (unit == 0) break;
+    ReceivedInput typed;
+    typed.kind = ReceivedInput::Kind::Char;
+    typed.vk = kVkPacket;
+    typed.down = true;
+    typed.ch = unit;
+    w.received_input.push_back(typed);
+  }
 }
 
 void SimSession::deliver_mouse_locked(const InputEvent& e, std::int64_t hit_test) {

@@ -151,6 +151,37 @@ TEST(SimInput, UnicodeRecordsArriveAsCharacters) {
   EXPECT_EQ(s.received_text(t.hwnd), u"中\n");
 }
 
+TEST(SimInput, TextFieldInsertsTheClipboardTextOnPasteChords) {
+  auto s = SimSession::create();
+  const std::uint32_t pid = s->create_program("C:\\Apps\\target.exe");
+  ProgramWindowSpec field_spec;
+  field_spec.pid = pid;
+  field_spec.text_field = true;
+  const Hwnd field = s->create_program_window(field_spec);
+  ProgramWindowSpec plain_spec;
+  plain_spec.pid = pid;
+  const Hwnd plain = s->create_program_window(plain_spec);
+  s->program_copy(ProgramCopy{plain, {ProgramFormat::text("剪贴 text")}});
+
+  const InputRecord ctrl_v[] = {InputRecord::key(kVkControl, 0, kOwnTag), InputRecord::key('V', 0, kOwnTag),
+                                InputRecord::key('V', kKeyEventKeyUp, kOwnTag),
+                                InputRecord::key(kVkControl, kKeyEventKeyUp, kOwnTag)};
+  const InputRecord shift_insert[] = {
+      InputRecord::key(kVkShift, 0, kOwnTag), InputRecord::key(kVkInsert, 0, kOwnTag),
+      InputRecord::key(kVkInsert, kKeyEventKeyUp, kOwnTag), InputRecord::key(kVkShift, kKeyEventKeyUp, kOwnTag)};
+  const InputRecord v_alone[] = {InputRecord::key('V', 0, kOwnTag), InputRecord::key('V', kKeyEventKeyUp, kOwnTag)};
+
+  s->user_activate(field);
+  s->send_input(ctrl_v);
+  s->send_input(v_alone);  // a V without Ctrl inserts nothing
+  s->send_input(shift_insert);
+  EXPECT_EQ(s->received_text(field), u"剪贴 text剪贴 text");
+
+  s->user_activate(plain);  // an ordinary window only records the keys
+  s->send_input(ctrl_v);
+  EXPECT_EQ(s->received_text(plain), u"");
+}
+
 TEST(SimInput, HotkeysConflictAndReachTheirOwner) {
   Target t;
   SimSession& s = *t.s;

@@ -95,6 +95,7 @@ Hwnd SimSession::create_program_window(const ProgramWindowSpec& spec) {
   w.ex_style = spec.ex_style;
   w.rect = spec.rect;
   w.message_only = spec.message_only;
+  w.text_field = spec.text_field;
   if (spec.parent != 0) {
     if (window_locked(spec.parent) == nullptr) return 0;
     w.parent = spec.parent;

@@ -109,6 +109,9 @@ struct ProgramWindowSpec {
   Hwnd owner = 0;
   Hwnd parent = 0;  // makes it a child window
   bool message_only = false;
+  // Ctrl+V and Shift+Insert insert the clipboard's Unicode text into what the
+  // window received, as an editor would.
+  bool text_field = false;
 };
 
 // One format a scripted program puts on the clipboard.
@@ -539,6 +542,7 @@ class SimSession final : public Clipboard,
   bool run_hook_chain(std::int32_t kind, std::uint64_t wparam, std::int64_t lparam);
   bool fire_hotkey_locked(std::uint16_t vk, bool repeat);
   void deliver_key_locked(const InputEvent& event);
+  void paste_into_text_field_locked(Window& window, std::uint16_t vk);
   void deliver_mouse_locked(const InputEvent& event, std::int64_t hit_test);
   void set_key_state_locked(std::uint16_t vk, bool down);
   bool key_down_locked(std::uint16_t vk) const;

@@ -117,6 +117,9 @@ struct Window {
   Hwnd parent = 0;  // child windows only
   Hwnd owner = 0;   // top-level windows only
   bool message_only = false;
+  // Behaves like a text field: Ctrl+V or Shift+Insert inserts the
+  // clipboard's Unicode text into what it received.
+  bool text_field = false;
   Rect rect;  // screen coordinates for top-level windows, parent client coordinates for children
   Rect insets;  // client area insets: left, top, right, bottom thickness
   std::int64_t user_data = 0;

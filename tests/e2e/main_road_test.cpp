@@ -124,29 +124,34 @@ TEST_F(MainRoadTest, AnItemPastedThroughTheApiReachesTheProgramInFront) {
   start_instance();
   const int stream = open_event_stream();
   ASSERT_NE(read_until(stream, ": connected").find(": connected"), std::string::npos);
-  const std::string copied = control_line(R"({"op":"copy","as":"notepad.exe","text":"paste me back"})");
-  const std::string hwnd = number_after(copied, "hwnd");
-  ASSERT_FALSE(hwnd.empty()) << copied;
+  control_line(R"({"op":"copy","as":"notepad.exe","text":"paste me back"})");
   const std::string events = read_until(stream, "paste me back");
   ::close(stream);
   const std::string id = string_after(events, "id");
   ASSERT_FALSE(id.empty()) << events;
-  ASSERT_NE(control_line(R"({"op":"set_foreground","hwnd":)" + hwnd + "}").find("\"ok\":true"), std::string::npos);
+
+  // A text field of another program, in front.
+  const std::string pid = number_after(control_line(R"({"op":"create_process","image":"C:\\Apps\\target.exe"})"), "pid");
+  const std::string field =
+      number_after(control_line(R"({"op":"create_window","pid":)" + pid + R"(,"text_field":true})"), "hwnd");
+  ASSERT_FALSE(field.empty());
+  ASSERT_NE(control_line(R"({"op":"set_foreground","hwnd":)" + field + "}").find("\"ok\":true"), std::string::npos);
 
   const std::string unknown = rpc(R"({"id":"u","method":"clip.items.paste","params":{"id":"no-such-item"}})");
   EXPECT_NE(unknown.find("\"code\":\"NOT_FOUND\""), std::string::npos) << unknown;
 
   const std::string pasted = rpc(R"({"id":"p","method":"clip.items.paste","params":{"id":")" + id + R"("}})");
   EXPECT_NE(pasted.find("\"ok\":true"), std::string::npos) << pasted;
-  // Ctrl+V reached the window: V (0x56) pressed while injected.
   std::string received;
-  for (int i = 0; i < 100 && received.find("\"vk\":86") == std::string::npos; ++i) {
+  for (int i = 0; i < 200 && received.find("paste me back") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    received = control_line(R"({"op":"received","hwnd":)" + hwnd + "}");
+    received = control_line(R"({"op":"received","hwnd":)" + field + "}");
   }
-  EXPECT_NE(received.find("\"vk\":86,\"down\":true,\"injected\":true"), std::string::npos) << received;
-  const std::string clipboard = control_line(R"({"op":"read_clipboard"})");
-  EXPECT_NE(clipboard.find("paste me back"), std::string::npos) << clipboard;
+  EXPECT_NE(received.find("\"text\":\"paste me back\""), std::string::npos) << received;
+  // Ctrl+V pressed as injected input carrying the program's own tag (0x564E5452).
+  EXPECT_NE(received.find("\"vk\":86,\"down\":true,\"injected\":true,\"extra_info\":1447973970"),
+            std::string::npos)
+      << received;
 }
 
 TEST_F(MainRoadTest, CopiedItemsAreFoundBySubstringAndPinyinThroughTheApi) {
@@ -187,6 +192,25 @@ TEST_F(MainRoadTest, CopiedItemsAreFoundBySubstringAndPinyinThroughTheApi) {
                                         R"("skip":0,"take":50,"webSessionId":")" +
                                         again_id + R"("}})");
   EXPECT_NE(after_restart.find("中国人民银行"), std::string::npos) << after_restart;
+
+  // An announced item is committed: killed right after the announcement, a
+  // third start still finds it by its pinyin initials.
+  const int stream_again = open_event_stream();
+  ASSERT_NE(read_until(stream_again, ": connected").find(": connected"), std::string::npos);
+  control_line(R"({"op":"copy","as":"notepad.exe","text":"剪贴板历史"})");
+  ASSERT_NE(read_until(stream_again, "剪贴板历史").find("剪贴板历史"), std::string::npos);
+  ::close(stream_again);
+  ::kill(instance, SIGKILL);
+  wait_exit(instance);
+  instance = 0;
+  start_instance();
+  const std::string third = string_after(rpc(R"({"id":"s","method":"clip.webSession.create"})"), "sessionId");
+  auto search_third = [&](const std::string& query) {
+    return rpc(R"({"id":"q","method":"clip.items.search","params":{"query":")" + query +
+               R"(","skip":0,"take":50,"webSessionId":")" + third + R"("}})");
+  };
+  EXPECT_NE(search_third("jtbls").find("剪贴板历史"), std::string::npos);
+  EXPECT_NE(search_third("report").find("quarterly report draft"), std::string::npos);
 }
 
 }  // namespace

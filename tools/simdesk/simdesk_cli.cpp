@@ -99,7 +99,7 @@ Result<ControlJson> point(ControlJson r, const std::vector<std::string>& p) {
 }
 
 Result<ControlJson> build(std::string_view command, std::span<const std::string> rest) {
-  const Args a = split(rest, {"--delayed", "--hidden", "--minimized"});
+  const Args a = split(rest, {"--delayed", "--hidden", "--minimized", "--text-field"});
   const auto& p = a.positional;
   if (command == "ping" || command == "windows" || command == "read-clipboard" || command == "shutdown") {
     std::string op(command);
@@ -137,6 +137,7 @@ Result<ControlJson> build(std::string_view command, std::span<const std::string>
     }
     if (a.options.contains("--hidden")) r.set("visible", ControlJson::boolean(false));
     if (a.options.contains("--minimized")) r.set("minimized", ControlJson::boolean(true));
+    if (a.options.contains("--text-field")) r.set("text_field", ControlJson::boolean(true));
     return r;
   }
   if (command == "foreground") {
@@ -290,7 +291,7 @@ the exit code is 0 when the reply says ok.
   ping | windows | read-clipboard | shutdown
   raw JSON
   create-process IMAGE
-  create-window PID [--class C] [--title T] [--rect L,T,R,B] [--hidden] [--minimized]
+  create-window PID [--class C] [--title T] [--rect L,T,R,B] [--hidden] [--minimized] [--text-field]
   foreground [HWND]
   copy-text [--as EXE | --hwnd H] [--delayed] TEXT
   copy-html [--as EXE | --hwnd H] [--text TEXT] HTML
