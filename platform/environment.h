@@ -13,7 +13,7 @@ namespace vantrell::platform {
 
 // The process environment as the program sees it: names compared ignoring
 // ASCII letter case, values as raw bytes (callers check that they are valid
-// UTF-8 where the Parts require valid Unicode). Thread-safe; changes are seen
+// UTF-8 where they need valid Unicode). Thread-safe; changes are seen
 // by every later read and by programs started through Processes. The host's
 // own environment is copied once and never written to (setenv is not safe
 // while other threads read it).
