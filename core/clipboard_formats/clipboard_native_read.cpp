@@ -5,6 +5,7 @@
 
 #include "core/base/log.h"
 #include "core/clipboard_formats/dotnet_clipboard_string.h"
+#include "core/clipboard_formats/thread_message_window.h"
 #include "platform/clipboard.h"
 #include "platform/global_memory.h"
 #include "platform/last_error.h"
@@ -19,43 +20,12 @@ namespace {
 constexpr std::string_view kNativeReadTarget = "vantrell_core::clipboard::native_read";
 constexpr auto kSlowScope = std::chrono::milliseconds(100);
 
-// The reader window of one thread. It is destroyed when the thread ends,
-// through a weak reference so that a desktop that is already gone is left
-// alone.
-struct ReaderWindow {
-  std::weak_ptr<platform::WindowSystem> windows;
-  platform::Hwnd hwnd = 0;
-
-  void release() {
-    if (auto w = windows.lock(); w && hwnd != 0) w->destroy_window(hwnd);
-    windows.reset();
-    hwnd = 0;
-  }
-  ~ReaderWindow() { release(); }
-};
-
-thread_local ReaderWindow t_reader;
+thread_local ThreadMessageWindow t_reader;
 
 }  // namespace
 
 Result<platform::Hwnd> clipboard_reader_window(const DesktopIo& io) {
-  const auto& windows = io.desktop.windows;
-  if (t_reader.hwnd != 0) {
-    if (t_reader.windows.lock() == windows && windows->is_window(t_reader.hwnd)) return t_reader.hwnd;
-    t_reader.release();
-  }
-  platform::CreateWindowSpec spec;
-  spec.class_name = "STATIC";
-  spec.title = std::string(kReaderWindowTitle);
-  spec.parent = platform::kHwndMessage;
-  const platform::Hwnd hwnd = windows->create_window(spec);
-  if (hwnd == 0) {
-    return fail(Error::other("Cannot create clipboard reader: " +
-                             std::string(platform::win32_error_message(platform::last_error()))));
-  }
-  t_reader.windows = windows;
-  t_reader.hwnd = hwnd;
-  return hwnd;
+  return ensure_thread_message_window(t_reader, io.desktop.windows, kReaderWindowTitle, "clipboard reader");
 }
 
 void release_clipboard_reader_window() { t_reader.release(); }

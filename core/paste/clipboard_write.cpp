@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/clipboard_formats/clipboard_native_read.h"
+#include "core/clipboard_formats/thread_message_window.h"
 #include "core/clipboard_out/paste_text_options.h"
 #include "core/paste/paste_target.h"
 #include "platform/clipboard.h"
@@ -17,39 +18,11 @@ namespace {
 constexpr std::string_view kOwnerWindowTitle = "Vantrell Clipboard Owner";
 
 // The thread's message-only window that opens the clipboard for writing and
-// so becomes its owner; destroyed with the thread while the desktop lives.
-struct OwnerWindow {
-  std::weak_ptr<platform::WindowSystem> windows;
-  platform::Hwnd hwnd = 0;
-
-  void release() {
-    if (auto w = windows.lock(); w && hwnd != 0) w->destroy_window(hwnd);
-    windows.reset();
-    hwnd = 0;
-  }
-  ~OwnerWindow() { release(); }
-};
-
-thread_local OwnerWindow t_owner;
+// so becomes its owner.
+thread_local ThreadMessageWindow t_owner;
 
 Result<platform::Hwnd> clipboard_owner_window(const DesktopIo& io) {
-  const auto& windows = io.desktop.windows;
-  if (t_owner.hwnd != 0) {
-    if (t_owner.windows.lock() == windows && windows->is_window(t_owner.hwnd)) return t_owner.hwnd;
-    t_owner.release();
-  }
-  platform::CreateWindowSpec spec;
-  spec.class_name = "STATIC";
-  spec.title = std::string(kOwnerWindowTitle);
-  spec.parent = platform::kHwndMessage;
-  const platform::Hwnd hwnd = windows->create_window(spec);
-  if (hwnd == 0) {
-    return fail(Error::other("Cannot create clipboard owner: " +
-                             std::string(platform::win32_error_message(platform::last_error()))));
-  }
-  t_owner.windows = windows;
-  t_owner.hwnd = hwnd;
-  return hwnd;
+  return ensure_thread_message_window(t_owner, io.desktop.windows, kOwnerWindowTitle, "clipboard owner");
 }
 
 // Closes the clipboard when the write ends, whatever the path.
