@@ -11,6 +11,7 @@
 
 #include "core/host/host_test_support.h"
 #include "core/json/json_reader.h"
+#include "core/pipe_rpc/fake_plugin.h"
 #include "core/pipe_rpc/pipe_frame.h"
 #include "core/pipe_rpc/tovrask_link.h"
 #include "platform/named_pipes.h"
@@ -21,42 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The plug-in's end of one connection.
-struct Plugin {
-  std::unique_ptr<platform::PipeConnection> pipe;
-
-  void send(const PipeRpcMessage& message) {
-    const std::string bytes = *encode_pipe_frame(message);
-    ASSERT_TRUE(pipe->write(std::as_bytes(std::span(bytes.data(), bytes.size()))));
-  }
-  void request(std::int64_t id, std::string method, std::string_view payload) {
-    PipeRpcMessage m;
-    m.type = "request";
-    m.id = id;
-    m.method = std::move(method);
-    m.payload = *json::json_from_slice(payload);
-    send(m);
-  }
-  bool read_exact(char* out, std::size_t size) {
-    while (size > 0) {
-      auto n = pipe->read(std::as_writable_bytes(std::span(out, size)));
-      if (!n || *n == 0) return false;
-      out += *n;
-      size -= *n;
-    }
-    return true;
-  }
-  // The next frame; nothing once the program closed the pipe.
-  std::optional<PipeRpcMessage> read() {
-    unsigned char prefix[4];
-    if (!read_exact(reinterpret_cast<char*>(prefix), 4)) return std::nullopt;
-    std::string body(pipe_frame_length(prefix), '\0');
-    if (!read_exact(body.data(), body.size())) return std::nullopt;
-    auto message = decode_pipe_message(body);
-    if (!message) return std::nullopt;
-    return *message;
-  }
-};
 
 class SharedTovraskRpcTest : public testing::HostTest {
  protected:
@@ -94,9 +59,9 @@ TEST_F(SharedTovraskRpcTest, ServesThePlugInAndShutdownClosesIt) {
 
   auto pipe = sim_.desktop.named_pipes->connect(kFirstTovraskPipeName);
   ASSERT_TRUE(pipe);
-  Plugin plugin{std::move(*pipe)};
+  testing::FakePlugin plugin{std::move(*pipe)};
   // The program's keep-alive ping; "pong" makes the connection ready.
-  auto ping = plugin.read();
+  auto ping = plugin.read_any();
   ASSERT_TRUE(ping);
   EXPECT_EQ(ping->method, "tovrask.ping");
   PipeRpcMessage pong;
@@ -122,7 +87,7 @@ TEST_F(SharedTovraskRpcTest, ServesThePlugInAndShutdownClosesIt) {
   };
   std::int64_t id = 1;
   for (const Case& c : cases) {
-    plugin.request(id, c.method, c.payload);
+    plugin.request(id, c.method, *json::json_from_slice(c.payload));
     auto reply = plugin.read();
     ASSERT_TRUE(reply) << c.method;
     EXPECT_EQ(reply->id, id);
