@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include <date/tz.h>
+#include <date/date.h>
 #include <fmt/format.h>
 
+#include "core/base/local_time.h"
 #include "core/base/log.h"
 #include "core/base/sha256.h"
 #include "core/base/text.h"
@@ -45,25 +46,11 @@ ClipRecord text_record(std::string text, ClipKind kind, const CaptureOptions& op
   return record;
 }
 
-const date::time_zone* machine_zone() {
-  try {
-    return date::current_zone();
-  } catch (...) {
-  }
-  return nullptr;
-}
-
 // "%Y%m%d_%H%M%S_%3f.png" in local time.
 std::string image_file_name(const Clock& clock) {
   const UtcDateTime now = clock.now_utc();
   auto instant = date::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(now.unix_ms()));
-  std::chrono::milliseconds local = instant.time_since_epoch();
-  if (const date::time_zone* zone = machine_zone()) {
-    try {
-      local += zone->get_info(instant).offset;
-    } catch (...) {
-    }
-  }
+  const std::chrono::milliseconds local = instant.time_since_epoch() + local_utc_offset_at(now);
   const auto day = date::floor<date::days>(date::sys_time<std::chrono::milliseconds>(local));
   const date::year_month_day ymd(day);
   const date::hh_mm_ss<std::chrono::milliseconds> tod(date::sys_time<std::chrono::milliseconds>(local) - day);

@@ -4,9 +4,10 @@
 #include <optional>
 #include <span>
 
-#include <date/tz.h>
+#include <date/date.h>
 #include <fmt/format.h>
 
+#include "core/base/local_time.h"
 #include "core/base/text.h"
 
 namespace vantrell {
@@ -16,11 +17,7 @@ namespace {
 // unknown).
 std::string local_export_time(UtcDateTime now) {
   const auto instant = date::sys_seconds{std::chrono::seconds{now.unix_seconds}};
-  std::chrono::seconds offset{0};
-  try {
-    if (const date::time_zone* zone = date::current_zone()) offset = zone->get_info(instant).offset;
-  } catch (...) {
-  }
+  const std::chrono::seconds offset = local_utc_offset_at(now);
   const auto local = date::local_seconds{instant.time_since_epoch() + offset};
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(offset).count();
   const char sign = minutes < 0 ? '-' : '+';

@@ -7,7 +7,7 @@
 
 #include "core/base/text.h"
 #include "core/config/extra_settings.h"
-#include "core/host/local_midnight.h"
+#include "core/base/local_time.h"
 #include "core/list_items/item_detail.h"
 #include "platform/windows_path.h"
 

@@ -1,4 +1,4 @@
-#include "core/host/local_midnight.h"
+#include "core/base/local_time.h"
 
 #include <date/tz.h>
 
@@ -14,6 +14,16 @@ const date::time_zone* machine_zone() {
 }
 
 }  // namespace
+
+std::chrono::seconds local_utc_offset_at(UtcDateTime instant) {
+  if (const date::time_zone* zone = machine_zone()) {
+    try {
+      return zone->get_info(date::sys_seconds(std::chrono::seconds(instant.unix_seconds))).offset;
+    } catch (...) {
+    }
+  }
+  return std::chrono::seconds(0);
+}
 
 std::optional<UtcDateTime> local_midnight_to_utc(std::int64_t year, unsigned month, unsigned day) {
   if (year < -9999 || year > 9999) return std::nullopt;
