@@ -38,18 +38,6 @@ bool in_list(std::string_view key, std::initializer_list<std::string_view> list)
   return false;
 }
 
-// The family a captured rich text belongs to: the source program's, else
-// what the text shows, else what its envelope's name says.
-ImRichOrigin captured_rich_origin(std::string_view source_name, std::string_view content) {
-  const ImRichOrigin from_program = im_rich_origin_from_process(source_name);
-  if (from_program != ImRichOrigin::Unknown) return from_program;
-  const std::uint8_t flavor = detect_rich_edit_flavor(content);
-  if (flavor != 0) return static_cast<ImRichOrigin>(flavor);
-  const std::string_view envelope = find_rich_edit_envelope(content).value_or(std::string_view());
-  return envelope.size() >= 21 && envelope.starts_with("<WeChatRichEditFormat") ? ImRichOrigin::WeChat
-                                                                                 : ImRichOrigin::Qq;
-}
-
 std::optional<ClipRecord> finished(ClipRecord record, const CaptureOptions& options) {
   if (!finish_captured_record(record, options.hook_context, options.skip_blank_text, options.text_rewrite_hook)) {
     return std::nullopt;
@@ -165,7 +153,7 @@ std::optional<ClipRecord> capture_rich_content(const ClipboardSnapshot& snapshot
     const auto& xml = snapshot.wechat_rich_edit ? snapshot.wechat_rich_edit : snapshot.qq_rich_edit;
     if (!xml || text::is_blank(*xml)) return std::nullopt;
     const std::string_view content = find_rich_edit_envelope(*xml).value_or(*xml);
-    const ImRichOrigin origin = captured_rich_origin(options.source_name, content);
+    const ImRichOrigin origin = resolve_im_rich_origin(options.source_name, content);
     const std::string stored =
         persist_im_rich_images(files.fs, content, origin, capture_folder(options.data_root));
     std::string body = rich_edit_segments_plain_text(rich_edit_segments(stored, origin));
