@@ -143,6 +143,35 @@ TEST_F(SettingsFormRequestsTest, DataLocationWithoutDialogsIsCancelledAndWritesN
   EXPECT_TRUE(event_names(host).empty());
 }
 
+TEST_F(SettingsFormRequestsTest, SideEffectsRefusedInKeyboardQaModeBeforeAnythingIsWritten) {
+  write_config("GlobalConfig.json", R"({"LaunchAtStartup": true})");
+  Host host = open();
+  Host qa = clone_host_handle(host);
+  qa.keyboard_qa_mode = true;
+  event_names(host);
+  struct Case {
+    std::string_view request;
+    std::string_view error;
+  };
+  for (const Case& c : {
+           Case{R"({"configId": "global", "values": {"LaunchAtStartup": false}})",
+                "KEYBOARD_QA_SIDE_EFFECT: change sign-in or elevation integration is disabled."},
+           Case{R"({"configId": "homeGlobal", "values": {"RunAsAdministrator": true}})",
+                "KEYBOARD_QA_SIDE_EFFECT: change sign-in or elevation integration is disabled."},
+           Case{R"({"configId": "dataLocation", "values": {"dataFolder": ""}})",
+                "KEYBOARD_QA_SIDE_EFFECT: change data location is disabled."},
+       }) {
+    auto refused = settings_form_update(qa, params(c.request), {});
+    ASSERT_FALSE(refused) << c.request;
+    EXPECT_EQ(refused.error().message, c.error);
+  }
+  EXPECT_EQ(bytes("GlobalConfig.json"), R"({"LaunchAtStartup": true})");
+  EXPECT_EQ(bytes("ClipConfig.json"), "<missing>");
+  EXPECT_TRUE(event_names(host).empty());
+  // Unchanged sign-in and elevation values go through in the same mode.
+  EXPECT_TRUE(settings_form_update(qa, params(R"({"configId": "global", "values": {"UiThemeMode": "Dark"}})"), {}));
+}
+
 TEST(RestartAnswer, ReadAsTheDataPageNeedsIt) {
   auto read = [](std::string_view text) { return read_restart_answer(*json::json_from_slice(text)); };
   EXPECT_EQ(read(R"({"ok": true})"), Result<bool>(true));
