@@ -149,6 +149,7 @@ TEST_F(SettingsFormRequestsTest, SideEffectsRefusedInKeyboardQaModeBeforeAnythin
   Host qa = clone_host_handle(host);
   qa.keyboard_qa_mode = true;
   event_names(host);
+  const std::string clip_before = bytes("ClipConfig.json");
   struct Case {
     std::string_view request;
     std::string_view error;
@@ -166,7 +167,7 @@ TEST_F(SettingsFormRequestsTest, SideEffectsRefusedInKeyboardQaModeBeforeAnythin
     EXPECT_EQ(refused.error().message, c.error);
   }
   EXPECT_EQ(bytes("GlobalConfig.json"), R"({"LaunchAtStartup": true})");
-  EXPECT_EQ(bytes("ClipConfig.json"), "<missing>");
+  EXPECT_EQ(bytes("ClipConfig.json"), clip_before);
   EXPECT_TRUE(event_names(host).empty());
   // Unchanged sign-in and elevation values go through in the same mode.
   EXPECT_TRUE(settings_form_update(qa, params(R"({"configId": "global", "values": {"UiThemeMode": "Dark"}})"), {}));
