@@ -58,13 +58,23 @@ void push_launcher_result(LauncherResultCollector& collector, LauncherResultRow 
   if (collector.matched != std::numeric_limits<std::uint64_t>::max()) ++collector.matched;
   LauncherCollectorEntry entry{std::move(row), time_ms, collector.inserted, score};
   ++collector.inserted;
+  // Below capacity the entries are kept in push order; once full they form
+  // a heap whose front is the entry that ranks last, so that a push costs
+  // a logarithm of the capacity.
+  const auto worst_on_top = [](const LauncherCollectorEntry& a, const LauncherCollectorEntry& b) {
+    return ranks_before(a, b);
+  };
   if (collector.entries.size() < collector.capacity) {
     collector.entries.push_back(std::move(entry));
+    if (collector.entries.size() == collector.capacity) {
+      std::make_heap(collector.entries.begin(), collector.entries.end(), worst_on_top);
+    }
     return;
   }
-  auto worst = std::min_element(collector.entries.begin(), collector.entries.end(),
-                                [](const auto& a, const auto& b) { return ranks_before(b, a); });
-  if (worst != collector.entries.end() && ranks_before(entry, *worst)) *worst = std::move(entry);
+  if (collector.entries.empty() || !ranks_before(entry, collector.entries.front())) return;
+  std::pop_heap(collector.entries.begin(), collector.entries.end(), worst_on_top);
+  collector.entries.back() = std::move(entry);
+  std::push_heap(collector.entries.begin(), collector.entries.end(), worst_on_top);
 }
 
 LauncherSearchPage merge_launcher_page(const LauncherResultCollector& main, const LauncherResultCollector* actions,

@@ -73,7 +73,7 @@ struct LauncherCollectorEntry {
 };
 
 // Keeps the best `capacity` pushes, ranked by higher score, then later time,
-// then smaller insertion number.
+// then smaller insertion number. `entries` is in no particular order.
 struct LauncherResultCollector {
   std::string query;
   std::vector<LauncherCollectorEntry> entries;

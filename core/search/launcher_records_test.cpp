@@ -49,6 +49,25 @@ TEST(LauncherCollector, CapacityKeepsTheBestAndPagesSkip) {
   EXPECT_EQ(page.statuses.front().ok, true);
 }
 
+TEST(LauncherCollector, FullCollectorKeepsExactlyTheBestPushes) {
+  LauncherResultCollector main;
+  main.capacity = 50;
+  main.take = 50;
+  std::vector<LauncherCollectorEntry> all;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::int32_t score = static_cast<std::int32_t>((seed >> 16) % 40);
+    const std::int64_t time = static_cast<std::int64_t>((seed >> 8) % 5);
+    push_launcher_result(main, row("r" + std::to_string(i), kSourceHistory), score, time);
+    all.push_back({row("r" + std::to_string(i), kSourceHistory), time, static_cast<std::uint64_t>(i), score});
+  }
+  std::sort(all.begin(), all.end(), ranks_before);
+  const auto page = merge_launcher_page(main, nullptr, {});
+  ASSERT_EQ(page.rows.size(), 50u);
+  for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(page.rows[i].id, all[i].row.id) << i;
+}
+
 TEST(LauncherTextScore, Weightings) {
   EXPECT_EQ(launcher_text_score("Weekly Report", "weekly report", true), 1000u);
   EXPECT_EQ(launcher_text_score("Weekly Report", "weekly", false), 350u);
