@@ -110,6 +110,16 @@ TEST(LauncherMatcher, WordPrefixesAreCaseExact) {
   EXPECT_FALSE(match_term(PreparedText("Hello World"), prepare_match_term("hw")));
 }
 
+TEST(LauncherMatcher, PinyinIndexKeepsThirtyWordStarts) {
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "w" + std::to_string(i) + " ";
+  const PreparedText text(forty);
+  EXPECT_EQ(text.pinyin().count, 30u);
+  const PreparedText spaced("ab cd ef");
+  EXPECT_EQ(spaced.pinyin().count, 3u);
+  EXPECT_EQ(spaced.pinyin().starts[2], 6);
+}
+
 TEST(LauncherMatcher, EqualTextsInOneCandidateShareOnePreparedText) {
   ClipRecord r = text_item("same", "same");
   auto h = index_history_record(r);

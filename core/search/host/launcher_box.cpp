@@ -178,17 +178,17 @@ void show_launcher_box(const Host& host, LauncherSearchScope scope, std::optiona
   queue_box_command(*state, SurfaceCommandCode::ShowLauncherBox, host.shared->clock.steady_now());
 }
 
-void close_launcher_box_locked(HostState& state) {
+void close_launcher_box_locked(HostState& state, SteadyTime now) {
   LauncherBoxState& box = part_of(state).box;
   box.open = false;
   ++box.box_generation;
   bump(box);
-  queue_box_command(state, SurfaceCommandCode::HideLauncherBox, SteadyTime{});
+  queue_box_command(state, SurfaceCommandCode::HideLauncherBox, now);
 }
 
 void close_launcher_box(const Host& host) {
   auto state = lock_host_state(*host.shared);
-  close_launcher_box_locked(*state);
+  close_launcher_box_locked(*state, host.shared->clock.steady_now());
 }
 
 std::expected<LauncherBoxTicket, std::string> begin_launcher_box_invocation(const Host& host) {
@@ -244,7 +244,7 @@ LauncherInvokeResult invoke_launcher_box_result(const Host& host, const Launcher
     if (!result || box.pinned) {
       bump(box);
     } else {
-      close_launcher_box_locked(*state);
+      close_launcher_box_locked(*state, host.shared->clock.steady_now());
     }
   }
   return result;

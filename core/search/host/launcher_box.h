@@ -46,8 +46,8 @@ void set_launcher_box_scope(const Host& host, LauncherSearchScope scope);
 void invalidate_launcher_box_input(const Host& host);
 void show_launcher_box(const Host& host, LauncherSearchScope scope, std::optional<platform::Hwnd> request_window);
 void close_launcher_box(const Host& host);
-// The same with the host lock already held.
-void close_launcher_box_locked(HostState& state);
+// The same with the host lock already held; `now` dates the hide command.
+void close_launcher_box_locked(HostState& state, SteadyTime now);
 
 std::expected<LauncherBoxTicket, std::string> begin_launcher_box_invocation(const Host& host);
 LauncherCheck check_launcher_box_ticket(const Host& host, const LauncherBoxTicket& ticket);
