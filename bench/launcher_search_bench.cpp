@@ -1,7 +1,9 @@
 // The launcher box's search over 20,000 history records and 2,000
 // favourites in a real userdata.db made by a seeded generator: a cold run
 // (empty cache: every candidate and detail read and prepared), a keystroke
-// on a warm cache (nothing read again) and the empty query's page.
+// on a warm cache and the empty query's page. 20,000 items exceed the
+// cache's 10,000 details, so a warm keystroke still reads and prepares the
+// details beyond them; that part dominates its time.
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 #include "core/search/host/host_pickers.h"
 
 #include "core/host/runtime_modes.h"
+#include "core/search/host/background_image.h"
 #include "core/paste/host/surface_command_queue.h"
 
 namespace vantrell::search {
@@ -75,6 +76,22 @@ std::expected<json::Value, std::string> pick_panel_paths(const Host& host, std::
   auto picked = pick_with_file_dialog(*host.shared->desktop, options, json::Value(json::Object{}), owner, session);
   if (!picked) return std::unexpected(picked.error());
   return multiple_selection_reply(picked->paths);
+}
+
+std::expected<json::Value, std::string> pick_background_image(const Host& host, std::uint64_t owner,
+                                                              const PickerSession& session) {
+  const platform::Desktop& desktop = *host.shared->desktop;
+  auto picked = pick_with_file_dialog(desktop, background_image_options(), json::Value(json::Object{}), owner, session);
+  if (!picked) return std::unexpected(picked.error());
+  if (picked->paths.empty()) return single_selection_reply(std::nullopt);
+  std::string data_root;
+  {
+    auto state = lock_host_state(*host.shared);
+    data_root = state->paths.root;
+  }
+  auto staged = import_background_image(*desktop.fs, data_root, picked->paths.front(), session);
+  if (!staged) return std::unexpected(staged.error());
+  return single_selection_reply(*staged);
 }
 
 void pick_files_for_owner_window(const Host& host, std::shared_ptr<const std::atomic<bool>> alive,

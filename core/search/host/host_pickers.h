@@ -36,6 +36,11 @@ PickerSession main_surface_session_check(std::function<bool()> binding_active,
 // "add-files" picks files, any other action folders.
 std::expected<json::Value, std::string> pick_panel_paths(const Host& host, std::string_view action,
                                                          std::uint64_t owner, const PickerSession& session);
+// The background image pickers: the single-selection image dialog, then
+// the picked file imported into the data root; {"cancelled", "path"} with
+// the staged path, or a message.
+std::expected<json::Value, std::string> pick_background_image(const Host& host, std::uint64_t owner,
+                                                              const PickerSession& session);
 // The editor's worker body: one reply or message on the channel.
 void pick_files_for_owner_window(const Host& host, std::shared_ptr<const std::atomic<bool>> alive,
                                  platform::Hwnd owner, OneshotSender<std::expected<json::Value, std::string>> reply);

@@ -69,6 +69,18 @@ TEST_F(HostPickersTest, ClosingTheOwnerWhileTheDialogIsOpenDiscardsAConfirmedPic
   EXPECT_EQ(editor_pick(own).error(), "文件选择会话已失效，已停止选择。");
 }
 
+TEST_F(HostPickersTest, BackgroundImagePickerStagesThePickedImage) {
+  const PickerSession valid = [] { return PickerCheck{}; };
+  dialogs().queue_file_pick({"C:\\pics\\a.png"});
+  auto reply = pick_background_image(h_.host(), 3, valid);
+  ASSERT_TRUE(reply.has_value()) << reply.error();
+  const std::string path = *reply->find("path")->as_string();
+  EXPECT_TRUE(path.starts_with("C:\\data\\WindowBackground\\")) << path;
+  EXPECT_EQ(h_.desktop().fs().read_file(path).value(), "a");
+  EXPECT_EQ(dialogs().file_dialogs().back().title, "选择背景图片");
+  EXPECT_EQ(json::json_to_vec(pick_background_image(h_.host(), 3, valid).value()), R"({"cancelled":true,"path":null})");
+}
+
 TEST_F(HostPickersTest, PanelPickerStopsWhenThePresentationMovesOn) {
   std::uint64_t generation = 4;
   bool ticket = true;
