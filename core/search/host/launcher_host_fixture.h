@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/clipboard_formats/test_paste_desktop.h"
@@ -27,6 +28,8 @@ struct FakeLink {
   bool connected = false;
   std::shared_ptr<int> connection = std::make_shared<int>(1);
   std::atomic<int> calls{0};
+  // The call waits until the search is cancelled.
+  bool hang = false;
   std::mutex mutex;
   std::vector<json::Value> payloads;
   std::function<std::expected<json::Value, std::string>(const json::Value& payload)> answer;
@@ -35,8 +38,12 @@ struct FakeLink {
     search::LauncherLink l;
     l.active_connection = [this]() -> search::LinkConnection { return connected ? connection : nullptr; };
     l.call = [this](const search::LinkConnection&, std::string_view, json::Value payload, Nanos,
-                    const search::LinkCancel&) -> std::expected<json::Value, std::string> {
+                    const search::LinkCancel& cancelled) -> std::expected<json::Value, std::string> {
       ++calls;
+      if (hang) {
+        while (!cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::unexpected(std::string("Tovrask RPC 搜索已取消。"));
+      }
       {
         std::lock_guard lock(mutex);
         payloads.push_back(payload);

@@ -3,6 +3,7 @@
 #include "core/host/external_open.h"
 #include "core/search/host/host_pickers.h"
 #include "core/search/host/launcher_host_part.h"
+#include "core/search/host/paste_options.h"
 
 namespace vantrell::search {
 
@@ -31,21 +32,6 @@ std::shared_ptr<const LauncherEffects> host_effects() {
 }
 
 }  // namespace
-
-PasteRequest paste_options_from_config(const ClipConfigDto& clip) {
-  PasteRequest request;
-  request.shift_insert_processes = clip.use_shift_insert_to_paste_proc;
-  request.paste_delay_ms = clip.default_paste_delay < 50 ? 50 : clip.default_paste_delay;
-  request.append_new_line = clip.paste_with_new_line;
-  request.standard_text = clip.standard_paste;
-  request.plain_text_only = clip.plain_text_paste_by_default;
-  return request;
-}
-
-PasteRequest paste_options_snapshot(const Host& host) {
-  auto state = lock_host_state(*host.shared);
-  return paste_options_from_config(state->config.clip);
-}
 
 void register_launcher_host(HostRegistrations& registrations) {
   registrations.state_parts.push_back(HostStatePartFactory{std::type_index(typeid(LauncherHostState)), [] {

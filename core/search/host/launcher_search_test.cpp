@@ -215,6 +215,49 @@ TEST(LauncherSearch, CancelWhileWaitingForTheStoreLock) {
   EXPECT_TRUE(std::holds_alternative<LauncherSearchCancelled>(result));
 }
 
+TEST(LauncherSearch, CancelInTheFinalWaitForActionsEndsAfterTheWorker) {
+  LauncherHost h;
+  h.add_history("needle", 1);
+  h.link().connected = true;
+  h.link().hang = true;
+  LauncherCancelToken cancel;
+  std::vector<LauncherSearchSnapshot> snapshots;
+  auto run = std::async(std::launch::async, [&] {
+    return search_launcher_page(h.host(), "needle", LauncherSearchScope::All, 0, cancel, system_clock().steady_now(),
+                                [&](const LauncherSearchSnapshot& s) { snapshots.push_back(s); });
+  });
+  while (h.link().calls.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  cancel.flag->store(true);
+  EXPECT_TRUE(std::holds_alternative<LauncherSearchCancelled>(run.get()));
+  // History was published while actions were awaited; no final snapshot.
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_FALSE(snapshots.back().final);
+}
+
+TEST(LauncherSearch, ConcurrentRunsShareTheCache) {
+  LauncherHost h;
+  for (int i = 0; i < 50; ++i) h.add_history("needle " + std::to_string(i), i);
+  h.add_favorites({h.favorite("f", "needle fav", "", 1)});
+  const auto expected = search(h, "needle", LauncherSearchScope::History).page();
+  {
+    auto& contents = h.part().cache->contents;
+    contents.valid = false;  // the next runs start from an empty cache
+  }
+  std::vector<std::future<LauncherRunResult>> runs;
+  for (int i = 0; i < 4; ++i) {
+    runs.push_back(std::async(std::launch::async, [&, i] {
+      return search_launcher_page(h.host(), i % 2 ? "needle" : "needl", LauncherSearchScope::History, 0, {},
+                                  system_clock().steady_now(), nullptr);
+    }));
+  }
+  for (int i = 0; i < 4; ++i) {
+    const auto result = runs[static_cast<std::size_t>(i)].get();
+    ASSERT_TRUE(std::holds_alternative<LauncherSearchPage>(result));
+    EXPECT_EQ(std::get<LauncherSearchPage>(result).total, expected.total);
+  }
+}
+
 TEST(LauncherSearch, GoneOwnerCancels) {
   LauncherHost h;
   LauncherCancelToken cancel;
