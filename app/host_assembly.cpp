@@ -8,6 +8,7 @@
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
+#include "core/requests/history_items.h"
 #include "core/requests/history_page.h"
 #include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
@@ -48,6 +49,7 @@ HostRegistrations assemble_host_registrations() {
   };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   register_list_filter_requests(registrations);
+  register_history_item_requests(registrations);
   return registrations;
 }
 
