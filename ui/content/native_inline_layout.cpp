@@ -424,24 +424,52 @@ InlineLayout layout_inline_flow(const std::vector<InlineItem>& items, float widt
   return layout;
 }
 
+namespace {
+
+// One word break iterator per thread, pointed at each text in turn
+// (opening one costs far more than a row's layout).
+class WordBreaker {
+ public:
+  WordBreaker() {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator_ = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+    if (U_FAILURE(status)) iterator_ = nullptr;
+  }
+  ~WordBreaker() {
+    if (iterator_ != nullptr) ubrk_close(iterator_);
+    if (text_ != nullptr) utext_close(text_);
+  }
+  WordBreaker(const WordBreaker&) = delete;
+  WordBreaker& operator=(const WordBreaker&) = delete;
+
+  UBreakIterator* over(std::string_view s) {
+    if (iterator_ == nullptr) return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    text_ = utext_openUTF8(text_, s.data(), static_cast<int64_t>(s.size()), &status);
+    if (U_FAILURE(status)) return nullptr;
+    ubrk_setUText(iterator_, text_, &status);
+    return U_FAILURE(status) ? nullptr : iterator_;
+  }
+
+ private:
+  UBreakIterator* iterator_ = nullptr;
+  UText* text_ = nullptr;
+};
+
+}  // namespace
+
 std::vector<std::size_t> word_boundaries(std::string_view text) {
   std::vector<std::size_t> ends;
   if (text.empty()) return ends;
-  UErrorCode status = U_ZERO_ERROR;
-  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-  UBreakIterator* breaker = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
-  if (U_SUCCESS(status)) ubrk_setUText(breaker, utext, &status);
-  if (U_FAILURE(status)) {
-    ends.push_back(text.size());
-  } else {
-    ubrk_first(breaker);
-    for (int32_t at = ubrk_next(breaker); at != UBRK_DONE; at = ubrk_next(breaker)) {
+  thread_local WordBreaker breaker;
+  UBreakIterator* iterator = breaker.over(text);
+  if (iterator != nullptr) {
+    ubrk_first(iterator);
+    for (int32_t at = ubrk_next(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
       ends.push_back(static_cast<std::size_t>(at));
     }
-    if (ends.empty() || ends.back() != text.size()) ends.push_back(text.size());
   }
-  if (breaker) ubrk_close(breaker);
-  if (utext) utext_close(utext);
+  if (ends.empty() || ends.back() != text.size()) ends.push_back(text.size());
   return ends;
 }
 
