@@ -310,4 +310,16 @@ InlineContentConfig color_text_config(std::string_view key, bool secondary, cons
   return config;
 }
 
+InlineContentConfig step_flow_config(const std::vector<StepRun>& runs, const IconMap* icons,
+                                     const ContentTextMetrics& metrics, const std::vector<std::uint64_t>& tags,
+                                     const InlineContentColors& colors) {
+  InlineContentConfig config;
+  config.metrics = metrics;
+  config.metrics.line_height = 1.35f;
+  config.flow = std::make_shared<const std::vector<InlineItem>>(step_flow_items(runs, icons, config.metrics, tags));
+  config.max_height = step_flow_max_height(metrics);
+  config.colors = colors;
+  return config;
+}
+
 }  // namespace vantrell::ui

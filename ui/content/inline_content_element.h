@@ -53,4 +53,9 @@ AnyElement inline_content_element(InlineContentConfig config);
 InlineContentConfig color_text_config(std::string_view key, bool secondary, const ContentText& content,
                                       const ContentTextMetrics& metrics, const InlineContentColors& colors);
 
+// The step presentation element: no id, line height 1.35, no ellipsis.
+InlineContentConfig step_flow_config(const std::vector<StepRun>& runs, const IconMap* icons,
+                                     const ContentTextMetrics& metrics, const std::vector<std::uint64_t>& tags,
+                                     const InlineContentColors& colors);
+
 }  // namespace vantrell::ui
