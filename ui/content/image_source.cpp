@@ -60,7 +60,7 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view input) {
 
 }  // namespace
 
-ImageSource parse_image_source(std::string_view input) {
+ParsedImageSource parse_image_source(std::string_view input) {
   std::string_view text = text::trim(input);
   if (text.empty()) return EmptySource{};
   if (has_control_character(text)) return InvalidSource{};
@@ -75,7 +75,7 @@ ImageSource parse_image_source(std::string_view input) {
   return OtherSource{std::string(text)};
 }
 
-std::optional<DataUrlImage> decode_data_url_image(const ImageSource& source) {
+std::optional<DataUrlImage> decode_data_url_image(const ParsedImageSource& source) {
   const auto* data = std::get_if<DataUrlSource>(&source);
   if (!data || data->text.size() > kDataUrlImageMaxBytes) return std::nullopt;
   std::string_view media = data->media_type;

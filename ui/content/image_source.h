@@ -24,9 +24,9 @@ struct FileSource {
 struct OtherSource {
   std::string text;
 };
-using ImageSource = std::variant<EmptySource, InvalidSource, DataUrlSource, FileSource, OtherSource>;
+using ParsedImageSource = std::variant<EmptySource, InvalidSource, DataUrlSource, FileSource, OtherSource>;
 
-ImageSource parse_image_source(std::string_view text);
+ParsedImageSource parse_image_source(std::string_view text);
 
 struct DataUrlImage {
   std::string media_type;  // "image/png", ...
@@ -37,6 +37,6 @@ inline constexpr std::size_t kDataUrlImageMaxBytes = 8'388'608;
 
 // Only data URLs of at most 8 MiB with a raster media type (png, gif, bmp,
 // jpeg, webp, tiff) and a payload that decodes to at least one byte.
-std::optional<DataUrlImage> decode_data_url_image(const ImageSource& source);
+std::optional<DataUrlImage> decode_data_url_image(const ParsedImageSource& source);
 
 }  // namespace vantrell::ui
