@@ -24,13 +24,22 @@ struct HoverState {
   std::uint64_t content_key = 0;
 };
 
+// A fragment's bytes within a text group, reported to the bounds probe.
+struct ProbeRange {
+  std::size_t item = 0;
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
 struct TextGroup {
   std::shared_ptr<const ShapedText> shaped;
   Point origin;
+  std::vector<ProbeRange> probes;
 };
 
 struct BoxPaint {
   const InlineAtomItem* atom = nullptr;
+  std::size_t item = 0;
   Bounds bounds;
   bool force_ellipsis = false;
 };
@@ -133,6 +142,7 @@ void InlineContentElement::prepaint_content(Window& window) {
           std::size_t start, end, link;
         };
         std::vector<LinkRange> link_ranges;
+        std::vector<ProbeRange> probe_ranges;
         while (i < line.fragments.size() && line.fragments[i].kind == InlineFragment::Kind::Text) {
           const auto& f = line.fragments[i];
           const auto& item = std::get<InlineTextItem>(items[f.item]);
@@ -144,6 +154,7 @@ void InlineContentElement::prepaint_content(Window& window) {
             link_ranges.push_back({text.size(), text.size() + f.text.size(), *item.link});
           }
           runs.push_back({f.text.size(), run});
+          if (config_.bounds_probe) probe_ranges.push_back({f.item, text.size(), text.size() + f.text.size()});
           text += f.text;
           ++i;
         }
@@ -168,7 +179,7 @@ void InlineContentElement::prepaint_content(Window& window) {
           links_.push_back({{{origin.x + x0, bounds.top() + first.y}, {std::max(x1 - x0, 0.0f), pitch}}, range.link});
         }
         drawn_end = first.x + shaped->size().width;
-        groups_.push_back({std::move(shaped), origin});
+        groups_.push_back({std::move(shaped), origin, std::move(probe_ranges)});
         continue;
       }
       if (cut && first.x + first.width > limit + kTolerance) {
@@ -177,7 +188,7 @@ void InlineContentElement::prepaint_content(Window& window) {
       }
       const auto& atom = std::get<InlineAtomItem>(items[first.item]);
       Bounds box{{bounds.left() + first.x, bounds.top() + first.y}, {first.width, first.height}};
-      boxes_.push_back({&atom, box, ellipsis_line && tall_swatch && first.height > pitch + kTolerance});
+      boxes_.push_back({&atom, first.item, box, ellipsis_line && tall_swatch && first.height > pitch + kTolerance});
       if (atom.link) links_.push_back({box, *atom.link});
       drawn_end = first.x + first.width;
       ++i;
@@ -187,7 +198,10 @@ void InlineContentElement::prepaint_content(Window& window) {
       plain.color = config_.colors.text;
       auto shaped = shape(std::string(kEllipsis), {{kEllipsis.size(), plain}}, config_.metrics.font_size);
       float y = std::min(line.top + (line.height - pitch) * 0.5f, std::max(bounds.size.height - pitch, 0.0f));
-      groups_.push_back({std::move(shaped), {bounds.left() + std::min(limit, drawn_end), bounds.top() + y}});
+      std::vector<ProbeRange> probes;
+      if (config_.bounds_probe && !line.fragments.empty()) probes.push_back({line.fragments.back().item, 0, 3});
+      groups_.push_back(
+          {std::move(shaped), {bounds.left() + std::min(limit, drawn_end), bounds.top() + y}, std::move(probes)});
       break;
     }
   }
@@ -210,8 +224,22 @@ void InlineContentElement::paint_content(Window& window, const Style&) {
   window.push_content_mask(bounds);
   list.push(PushClipCmd{window.content_mask(), {}});
   const float pitch = config_.metrics.font_size * config_.metrics.line_height;
+  auto report = [&](std::string_view part, std::uint64_t key, Bounds painted, bool flag) {
+    if (!config_.bounds_probe || !*config_.bounds_probe) return;
+    Bounds visible = painted.intersect(window.content_mask());
+    if (visible.size.width > 0 && visible.size.height > 0) (*config_.bounds_probe)(part, key, visible, flag);
+  };
   for (const auto& group : groups_) {
     group.shaped->paint(list, group.origin, group.shaped->size().width + 1, TextAlign::Left, 0, config_.colors.text);
+    const std::string& shaped_text = group.shaped->text();
+    for (const auto& range : group.probes) {
+      float x0 = group.shaped->x_for_index(std::min(range.start, shaped_text.size()));
+      float x1 = group.shaped->x_for_index(std::min(range.end, shaped_text.size()));
+      float height = group.shaped->size().height;
+      Bounds painted{{group.origin.x + std::min(x0, x1), group.origin.y + (pitch - height) * 0.5f},
+                     {std::abs(x1 - x0), height}};
+      report("step-text", range.item, painted, true);
+    }
   }
   FrameworkTextMeasure measure(*text_system_, font_);
   for (const auto& box : boxes_) {
@@ -227,6 +255,7 @@ void InlineContentElement::paint_content(Window& window, const Style&) {
       Bounds square{{box.bounds.left(), box.bounds.top() + (std::min(box.bounds.size.height, pitch) - 12) * 0.5f},
                     {12, 12}};
       list.push(QuadCmd{square, swatch_hsla(swatch->color), {1, 1, 1, 1}, config_.colors.swatch_border, {2, 2, 2, 2}});
+      report("step-colour", box.item, square, swatch->color.has_value());
       std::string label = box.atom->link ? collapse_ascii_whitespace(swatch->text) : swatch->text;
       float room = std::min(box.bounds.size.height, std::max(bounds.bottom() - box.bounds.top(), 0.0f));
       auto lines = plan_step_text(label, std::max(box.bounds.size.width - 16, 1.0f), room, pitch,
@@ -247,6 +276,7 @@ void InlineContentElement::paint_content(Window& window, const Style&) {
         list.push(ImageCmd{inner, pixels, QRectF(0, 0, pixels.width(), pixels.height()), {4, 4, 4, 4}});
       }
       list.push(QuadCmd{inner, std::nullopt, {1, 1, 1, 1}, config_.colors.image_border, {4, 4, 4, 4}});
+      report("step-icon", box.item, box.bounds, image->image != nullptr);
     }
   }
   if (button_) {

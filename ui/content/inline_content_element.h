@@ -30,6 +30,11 @@ struct InlineContentColors {
   Hsla image_border;     // border
 };
 
+// Where painted parts of the content ended up on screen: (part name, item
+// key, visible bounds, flag). Part names: "step-text", "step-icon",
+// "step-colour".
+using BoundsProbe = std::function<void(std::string_view part, std::uint64_t key, Bounds bounds, bool flag)>;
+
 // Shared between the element and its measure step: the layout last
 // computed while measuring.
 using InlineLayoutCache = std::shared_ptr<std::optional<InlineLayout>>;
@@ -43,6 +48,7 @@ struct InlineContentConfig {
   bool truncate = false;
   InlineContentColors colors;
   std::optional<LinkOpenConfig> link_open;
+  std::shared_ptr<BoundsProbe> bounds_probe;
   InlineLayoutCache layout_cache = std::make_shared<std::optional<InlineLayout>>();
 };
 

@@ -110,5 +110,21 @@ TEST_F(InlineElementTest, TallContentEndsWithAnEllipsis) {
   EXPECT_LE(bounds->size.height, 42);
 }
 
+TEST_F(InlineElementTest, BoundsProbeHearsOfVisibleTextAndSwatches) {
+  auto content = make_content_text("colour #ff0000 here", {});
+  std::vector<std::string> parts;
+  auto config = [&] {
+    auto c = color_text_config("p", false, content, {1, 300, 14, 1.5f}, colors());
+    c.bounds_probe = std::make_shared<BoundsProbe>([&](std::string_view part, std::uint64_t, Bounds b, bool flag) {
+      EXPECT_GT(b.size.width, 0);
+      parts.push_back(std::string(part) + (flag ? "+" : "-"));
+    });
+    return c;
+  };
+  open(config);
+  EXPECT_NE(std::find(parts.begin(), parts.end(), "step-text+"), parts.end());
+  EXPECT_NE(std::find(parts.begin(), parts.end(), "step-colour+"), parts.end());
+}
+
 }  // namespace
 }  // namespace vantrell::ui
