@@ -133,6 +133,22 @@ TEST_F(HistoryImageTest, SameSizeOverwriteChangesTheSourceKey) {
   EXPECT_NE(history_display_key(first->source_key, 300), history_display_key(second->source_key, 300));
 }
 
+TEST_F(HistoryImageTest, ChangesWhileOpenAreSourceChanged) {
+  write("C:\\Pics\\a.png", png_bytes(8, 8));
+  auto source = open_history_image_source(fs(), "C:\\Pics\\a.png");
+  ASSERT_TRUE(source);
+  auto header = read_image_header(*source);
+  ASSERT_TRUE(header);
+  // Another program grows the file (it shares reading only, so the change
+  // comes from outside the program's own handles).
+  std::filesystem::resize_file(host("C:\\Pics\\a.png"), 10'000);
+  EXPECT_EQ(verify_source_unchanged(fs(), *source).error(), "HISTORY_IMAGE_SOURCE_CHANGED");
+  auto rendered = render_display_thumbnail(fs(), std::move(*source), *header, 100);
+  ASSERT_FALSE(rendered);
+  EXPECT_EQ(rendered.error(), "HISTORY_IMAGE_SOURCE_CHANGED");
+  EXPECT_EQ(history_image_status(rendered.error()), HistoryImageStatus::SourceChanged);
+}
+
 TEST_F(HistoryImageTest, LoadRendersPublishesAndLaterHitsTheCache) {
   write("C:\\Pics\\photo.png", png_bytes(2000, 1000));
   auto ready = load("C:\\Pics\\photo.png", 300);
