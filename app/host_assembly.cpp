@@ -9,6 +9,7 @@
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_page.h"
+#include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/search/host/launcher_box.h"
@@ -46,6 +47,7 @@ HostRegistrations assemble_host_registrations() {
       .new_url_item = [] { return new_filter_item("", "url", 128); },
   };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
+  register_list_filter_requests(registrations);
   return registrations;
 }
 
