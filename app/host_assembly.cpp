@@ -8,11 +8,13 @@
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
+#include "core/requests/history_clear.h"
 #include "core/requests/history_items.h"
 #include "core/requests/history_page.h"
 #include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
+#include "core/requests/split_items.h"
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
@@ -50,6 +52,8 @@ HostRegistrations assemble_host_registrations() {
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   register_list_filter_requests(registrations);
   register_history_item_requests(registrations);
+  register_split_item_requests(registrations);
+  register_history_clear_requests(registrations);
   return registrations;
 }
 
