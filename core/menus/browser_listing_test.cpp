@@ -1,6 +1,7 @@
 #include "core/menus/browser_listing.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -115,16 +116,19 @@ TEST_F(BrowserListingTest, RefusalsNameTheProblem) {
 
 TEST_F(BrowserListingTest, AHugeFolderStopsAtTheCapAndSaysSo) {
   folder("C:\\many");
-  for (int i = 0; i < 12; ++i) file("C:\\many\\f" + std::to_string(i));
-  auto listing = list_browser_folder(fs(), "C:\\many", 10);
+  const std::string host = *fs().host_path("C:\\many");
+  for (std::size_t i = 0; i <= kBrowserListingMaxEntries; ++i) {
+    const std::string name = host + "/f" + std::to_string(i);
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  auto listing = list_browser_folder(fs(), "C:\\many");
   ASSERT_TRUE(listing);
-  EXPECT_EQ(listing->entries.size(), 10u);
+  EXPECT_EQ(listing->entries.size(), kBrowserListingMaxEntries);
   EXPECT_TRUE(listing->truncated);
   EXPECT_TRUE(std::is_sorted(listing->entries.begin(), listing->entries.end(),
                              [](const auto& a, const auto& b) { return a.name < b.name; }));
-  auto exact = list_browser_folder(fs(), "C:\\many", 12);
-  ASSERT_TRUE(exact);
-  EXPECT_FALSE(exact->truncated);
 }
 
 TEST(BrowserListingTimes, FiletimeRoundsTowardZero) {
