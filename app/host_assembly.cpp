@@ -4,6 +4,8 @@
 
 #include "core/clipboard_formats/clip_filter.h"
 #include "core/input/input_registration.h"
+#include "core/menus/host/file_browser_state.h"
+#include "core/menus/host/file_menu_host.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_page.h"
@@ -30,6 +32,8 @@ HostRegistrations assemble_host_registrations() {
       .new_url_item = [] { return new_filter_item("", "url", 128); },
   };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
+  register_file_menu_host(registrations);
+  register_file_browser_state(registrations);
   return registrations;
 }
 
