@@ -18,6 +18,7 @@
 #include "platform/sim/sim_shell.h"
 #include "platform/single_instance.h"
 #include "platform/system_facts.h"
+#include "platform/volumes.h"
 
 namespace vantrell::platform::sim {
 namespace {
@@ -91,6 +92,7 @@ SimDesktop make_test_desktop(const std::string& temp_root, Clock* clock) {
   d.single_instance = std::make_shared<SingleInstance>(temp_root + "/run");
   d.named_pipes = std::make_shared<NamedPipes>(temp_root + "/run");
   d.data_protection = std::make_shared<DataProtection>(temp_root + "/keys/data-protection.key");
+  d.volumes = std::make_shared<Volumes>(fs);
 
   SimOptions session_options;
   session_options.clock = clock;
@@ -130,6 +132,7 @@ SimDesktop make_host_desktop() {
   d.single_instance = std::make_shared<SingleInstance>(runtime);
   d.named_pipes = std::make_shared<NamedPipes>(runtime);
   d.data_protection = std::make_shared<DataProtection>(DataProtection::default_key_file());
+  d.volumes = std::make_shared<Volumes>(fs);
 
   out.session = attach_session(out);
   return out;
