@@ -16,6 +16,7 @@
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_shell_icons.h"
 #include "platform/single_instance.h"
 #include "platform/system_facts.h"
 #include "platform/volumes.h"
@@ -93,6 +94,8 @@ SimDesktop make_test_desktop(const std::string& temp_root, Clock* clock) {
   d.named_pipes = std::make_shared<NamedPipes>(temp_root + "/run");
   d.data_protection = std::make_shared<DataProtection>(temp_root + "/keys/data-protection.key");
   d.volumes = std::make_shared<Volumes>(fs);
+  out.shell_icons = std::make_shared<SimShellIcons>(fs);
+  d.shell_icons = out.shell_icons;
 
   SimOptions session_options;
   session_options.clock = clock;
@@ -133,6 +136,8 @@ SimDesktop make_host_desktop() {
   d.named_pipes = std::make_shared<NamedPipes>(runtime);
   d.data_protection = std::make_shared<DataProtection>(DataProtection::default_key_file());
   d.volumes = std::make_shared<Volumes>(fs);
+  out.shell_icons = std::make_shared<SimShellIcons>(fs);
+  d.shell_icons = out.shell_icons;
 
   out.session = attach_session(out);
   return out;
