@@ -6,6 +6,7 @@
 #include "core/input/input_registration.h"
 #include "core/menus/host/file_browser_state.h"
 #include "core/menus/host/file_menu_host.h"
+#include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_page.h"
@@ -34,6 +35,7 @@ HostRegistrations assemble_host_registrations() {
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   register_file_menu_host(registrations);
   register_file_browser_state(registrations);
+  register_host_icons(registrations);
   return registrations;
 }
 
