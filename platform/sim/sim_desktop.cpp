@@ -137,6 +137,9 @@ SimDesktop make_host_desktop() {
   d.data_protection = std::make_shared<DataProtection>(DataProtection::default_key_file());
   d.volumes = std::make_shared<Volumes>(fs);
   out.shell_icons = std::make_shared<SimShellIcons>(fs);
+  // The shell always has a folder icon and a generic document icon.
+  out.shell_icons->set_folder_icon(SimIconImage::solid(32, 0x3C, 0xC8, 0xF8, 255));
+  out.shell_icons->set_default_file_icon(SimIconImage::solid(32, 0xF0, 0xF0, 0xF0, 255));
   d.shell_icons = out.shell_icons;
 
   out.session = attach_session(out);

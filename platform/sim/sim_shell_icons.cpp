@@ -102,6 +102,7 @@ IconHandle SimShellIcons::shell_file_icon(std::string_view path, std::uint32_t a
       image = find(types_, extension_key(path));
     }
   } else {
+
     const auto info = fs_ ? fs_->info(path, true) : Win32Result<FileInfo>(std::unexpected(Win32Error(kErrorFileNotFound)));
     if (!info) return 0;
     image = find(paths_, text::ascii_lower(path));
@@ -110,6 +111,10 @@ IconHandle SimShellIcons::shell_file_icon(std::string_view path, std::uint32_t a
       image = folder_;
     }
     if (!image && !info->is_directory()) image = find(types_, extension_key(path));
+  }
+  if (!image && (attributes & kAttrDirectory) == 0) {
+    std::lock_guard lock(mutex_);
+    image = default_file_;
   }
   if (!image) return 0;
   extracted();
@@ -230,6 +235,11 @@ void SimShellIcons::set_type_icon(std::string_view extension, SimIconImage image
 void SimShellIcons::set_folder_icon(SimIconImage image) {
   std::lock_guard lock(mutex_);
   folder_ = std::move(image);
+}
+
+void SimShellIcons::set_default_file_icon(SimIconImage image) {
+  std::lock_guard lock(mutex_);
+  default_file_ = std::move(image);
 }
 
 void SimShellIcons::set_path_icon(std::string_view path, SimIconImage image) {

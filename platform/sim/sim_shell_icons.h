@@ -59,6 +59,8 @@ class SimShellIcons final : public ShellIcons {
   // ".txt" (any case).
   void set_type_icon(std::string_view extension, SimIconImage image);
   void set_folder_icon(SimIconImage image);
+  // The shell's generic document icon, for files of a type without an icon.
+  void set_default_file_icon(SimIconImage image);
   // An existing file's own icon (ExtractIconEx / SHDefExtractIcon index 0,
   // and the shell's icon of that path).
   void set_path_icon(std::string_view path, SimIconImage image);
@@ -86,6 +88,7 @@ class SimShellIcons final : public ShellIcons {
   std::map<std::string, SimIconImage, std::less<>> paths_;
   std::map<std::string, SimIconImage, std::less<>> resources_;
   std::optional<SimIconImage> folder_;
+  std::optional<SimIconImage> default_file_;
   std::map<IconHandle, SimIconImage> icons_;
   std::map<GdiHandle, SimIconImage> bitmaps_;  // mask bitmaps hold the mask in `bgra`
   std::uint64_t next_handle_ = 0x7000;
