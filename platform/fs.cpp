@@ -725,17 +725,25 @@ Win32Result<DirectoryListing> FileSystem::list_directory_at_most(std::string_vie
     }
     names.emplace_back(entry->d_name);
   }
-  ::closedir(dir);
   std::vector<std::pair<std::string, std::string>> keyed;
   keyed.reserve(names.size());
   for (auto& name : names) keyed.emplace_back(text::ascii_lower(name), std::move(name));
   std::sort(keyed.begin(), keyed.end());
   listing.entries.reserve(keyed.size());
+  // Each entry is read relative to the open folder, without walking the
+  // folder's path again.
+  const int folder = ::dirfd(dir);
   for (auto& [key, name] : keyed) {
-    auto entry_info = info_of_host(host_join(resolved->host, name), false);
-    if (!entry_info) continue;  // removed meanwhile
-    listing.entries.push_back({std::move(name), *entry_info});
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // removed meanwhile
+    bool link_to_folder = false;
+    if (S_ISLNK(st.st_mode)) {
+      struct stat target {};
+      link_to_folder = ::fstatat(folder, name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+    }
+    listing.entries.push_back({std::move(name), FsAccess::make_info(*this, st, link_to_folder)});
   }
+  ::closedir(dir);
   return listing;
 }
 
