@@ -26,7 +26,10 @@ bool is_regular_file(platform::FileSystem& fs, std::string_view path) {
 }
 
 std::optional<std::int32_t> parse_index(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
   if (text.empty() || text == "-") return std::nullopt;
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -20,6 +20,7 @@ TEST_F(IconExtractTest, ResourceReferences) {
   EXPECT_EQ(parse_icon_resource_spec(*fs, " C:\\Windows\\shell.dll , +4 "),
             (IconResourceRef{"C:\\Windows\\shell.dll", 4}));
   for (std::string_view bad : {",3", "C:\\Windows\\shell.dll,", "C:\\Windows\\shell.dll,1.5", "C:\\Windows\\shell.dll,-",
+                               "C:\\Windows\\shell.dll,+-3",
                                "C:\\Windows\\shell.dll,99999999999", "C:\\missing.dll,3"}) {
     EXPECT_EQ(parse_icon_resource_spec(*fs, bad), std::nullopt) << bad;
   }
