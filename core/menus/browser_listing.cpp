@@ -11,6 +11,7 @@
 #include "core/base/ui_language.h"
 #include "core/menus/browser_path.h"
 #include "core/menus/os_error_text.h"
+#include "core/menus/path_probes.h"
 #include "platform/fs.h"
 
 namespace vantrell {
@@ -123,6 +124,17 @@ std::expected<BrowserListing, std::string> list_browser_folder(platform::FileSys
   listing.entries.reserve(keyed.size());
   for (Keyed& k : keyed) listing.entries.push_back(std::move(k.entry));
   return listing;
+}
+
+std::expected<BrowserListing, std::string> read_browser_folder(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
+                                                               std::string_view path) {
+  auto normal = normalize_browser_folder_path(path);
+  if (!normal) return std::unexpected(normal.error());
+  if (normal->starts_with("\\\\")) {
+    const auto listable = folder_listable_within(fs, clock, *normal, std::chrono::milliseconds(100));
+    if (!listable) return std::unexpected(cannot_read(platform::kErrorTimeout));
+  }
+  return list_browser_folder(*fs, *normal);
 }
 
 }  // namespace vantrell

@@ -7,6 +7,11 @@
 
 #include "core/menus/browser_records.h"
 
+#include <memory>
+
+namespace vantrell {
+class Clock;
+}
 namespace vantrell::platform {
 class FileSystem;
 }
@@ -22,6 +27,13 @@ inline constexpr std::size_t kBrowserListingMaxEntries = 100'000;
 
 std::expected<BrowserListing, std::string> list_browser_folder(platform::FileSystem& fs, std::string_view path,
                                                                std::size_t max_entries = kBrowserListingMaxEntries);
+
+// The same for the folder browser's own reads: a network folder
+// ("\\server\share\...") is first asked, on a thread of its own, whether it
+// can be listed at all, and an answer that does not come within 100 ms
+// counts as unreachable, so a dead share cannot stall the reader.
+std::expected<BrowserListing, std::string> read_browser_folder(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
+                                                               std::string_view path);
 
 // The kind of a name that is neither a link nor a folder, by its extension.
 std::string_view browser_file_kind(std::string_view name);

@@ -9,6 +9,8 @@
 #include "core/base/ui_language.h"
 #include "platform/fs.h"
 #include "platform/sim/temp_drive.h"
+#include "platform/sim/temp_folder.h"
+#include "core/base/clock.h"
 
 namespace vantrell {
 namespace {
@@ -129,6 +131,24 @@ TEST_F(BrowserListingTest, AHugeFolderStopsAtTheCapAndSaysSo) {
   EXPECT_TRUE(listing->truncated);
   EXPECT_TRUE(std::is_sorted(listing->entries.begin(), listing->entries.end(),
                              [](const auto& a, const auto& b) { return a.name < b.name; }));
+}
+
+TEST(BrowserNetworkFolders, ASharedFolderIsAskedFirstAndAnUnknownShareFails) {
+  platform::sim::TempFolder share;
+  platform::DriveMap drives;
+  drives.map_share("server", "share", share.path());
+  drives.canonicalize();
+  auto fs = std::make_shared<platform::FileSystem>(platform::FileSystem::Options{std::move(drives), ""});
+  ASSERT_TRUE(fs->write_file("\\\\server\\share\\a.txt", "x"));
+  const std::uint8_t previous = swap_ui_language(kUiLanguageEnglish);
+  auto listing = read_browser_folder(fs, system_clock(), "//server/share/");
+  ASSERT_TRUE(listing) << listing.error();
+  EXPECT_EQ(listing->path, "\\\\server\\share");
+  ASSERT_EQ(listing->entries.size(), 1u);
+  EXPECT_EQ(listing->entries[0].path, "\\\\server\\share\\a.txt");
+  EXPECT_EQ(read_browser_folder(fs, system_clock(), "\\\\other\\share").error(),
+            "Cannot read this folder: The network path was not found. (os error 53)");
+  swap_ui_language(previous);
 }
 
 TEST(BrowserListingTimes, FiletimeRoundsTowardZero) {

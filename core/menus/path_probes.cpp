@@ -29,25 +29,46 @@ bool is_file_path(platform::FileSystem& fs, std::string_view path) { return test
 
 bool is_unc_path(std::string_view path) { return text::trim_start(path).starts_with("\\\\"); }
 
-bool folder_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
-                          std::chrono::milliseconds limit) {
-  if (path.empty()) return false;
+namespace {
+
+// Runs `test` on a thread of its own and waits at most `limit` for its answer.
+template <class Test>
+std::optional<bool> answer_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
+                                  std::chrono::milliseconds limit, Test test) {
   auto [sender, receiver] = make_oneshot<bool>(clock);
   try {
-    std::thread probe([fs = std::move(fs), copy = std::string(path), sender = std::move(sender)]() mutable {
+    std::thread probe([fs = std::move(fs), copy = std::string(path), sender = std::move(sender), test]() mutable {
       bool answer = false;
       try {
-        answer = is_folder_path(*fs, copy);
+        answer = test(*fs, copy);
       } catch (...) {
       }
       (void)sender.send(answer);
     });
     probe.detach();
   } catch (const std::system_error&) {
-    return false;
+    return std::nullopt;
   }
   const auto answer = receiver.recv_timeout(limit);
-  return answer && *answer;
+  if (!answer) return std::nullopt;
+  return *answer;
+}
+
+}  // namespace
+
+bool folder_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
+                          std::chrono::milliseconds limit) {
+  if (path.empty()) return false;
+  return answer_within(std::move(fs), clock, path, limit, [](platform::FileSystem& f, const std::string& p) {
+           return is_folder_path(f, p);
+         }).value_or(false);
+}
+
+std::optional<bool> folder_listable_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
+                                           std::string_view path, std::chrono::milliseconds limit) {
+  return answer_within(std::move(fs), clock, path, limit, [](platform::FileSystem& f, const std::string& p) {
+    return f.list_directory_at_most(p, 0).has_value();
+  });
 }
 
 }  // namespace vantrell

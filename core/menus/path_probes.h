@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace vantrell {
@@ -28,5 +29,10 @@ bool is_unc_path(std::string_view path);
 // thread that could not start.
 bool folder_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
                           std::chrono::milliseconds limit);
+
+// Whether a listing of the folder can be opened, answered within `limit`;
+// nothing when no answer came in time (or no thread could start).
+std::optional<bool> folder_listable_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
+                                           std::string_view path, std::chrono::milliseconds limit);
 
 }  // namespace vantrell
