@@ -14,6 +14,8 @@
 #include "core/requests/history_page.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
+#include "core/search/host/launcher_box.h"
+#include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
 
 namespace vantrell::app {
@@ -27,6 +29,15 @@ HostRegistrations assemble_host_registrations() {
   // The window registry's show and toggle are not part of the program yet.
   auto verbs = std::make_shared<VerbServices>();
   verbs->run_clip_verb = clip_verb_handler({});
+  search::register_launcher_host(registrations);
+  verbs->launcher_box_state = [](const Host& host) {
+    const search::LauncherBoxSnapshot box = search::launcher_box_state(host);
+    return LauncherBoxState{box.scope, box.open};
+  };
+  verbs->show_launcher_box = [](const Host& host, LauncherSearchScope scope, std::uint64_t request_window) {
+    search::show_launcher_box(host, scope, request_window);
+  };
+  verbs->close_launcher_box = [](const Host& host) { search::close_launcher_box(host); };
   register_verb_runner(registrations, std::move(verbs));
   SettingsServices settings;
   settings.canonical_hotkey_text = canonical_hotkey_text;
