@@ -29,8 +29,9 @@ Status load_file_menu_piece(HostStepContext& context) {
   state->legacy_path = join_windows_path(context.paths.configs, "FileMenuCustomPaths.json");
   const ConfigIo io{*context.desktop.fs, context.clock};
   auto loaded = load_file_menu_config(io, state->config_path, state->legacy_path);
+  FileMenuConfig config;
   if (loaded) {
-    state->config = std::move(*loaded);
+    config = std::move(*loaded);
   } else {
     const std::string message = loaded.error().message;
     menus_log().warn("File menu configuration unusable, running on defaults error={}", message);
@@ -39,7 +40,8 @@ Status load_file_menu_piece(HostStepContext& context) {
     warning->pending = message;
     context.parts.put(std::move(warning));
   }
-  context.config.global.file_menu = state->config.settings;
+  context.config.global.file_menu = std::move(config.settings);
+  state->paths = std::move(config.paths);
   context.parts.put(std::move(state));
   return {};
 }
@@ -47,7 +49,7 @@ Status load_file_menu_piece(HostStepContext& context) {
 FileMenuConfig file_menu_config(const Host& host) {
   auto state = lock_host_state(*host.shared);
   const FileMenuState* menu = state_of(*state);
-  return menu ? menu->config : FileMenuConfig{};
+  return FileMenuConfig{state->config.global.file_menu, menu ? menu->paths : FileMenuPaths{}};
 }
 
 Result<FileMenuConfig> edit_file_menu_config(const Host& host, const std::function<void(FileMenuConfig&)>& edit) {
@@ -60,29 +62,30 @@ Result<FileMenuConfig> edit_file_menu_config(const Host& host, const std::functi
     auto state = lock_host_state(*host.shared);
     FileMenuState* menu = state_of(*state);
     if (!menu) return fail(Error::other("文件菜单配置不可用。"));
-    config = menu->config;
+    config = FileMenuConfig{state->config.global.file_menu, menu->paths};
     load_error = menu->load_error;
     config_path = menu->config_path;
     legacy_path = menu->legacy_path;
   }
+  const auto keep = [&host](const FileMenuConfig& kept, bool loaded) {
+    auto state = lock_host_state(*host.shared);
+    FileMenuState* menu = state_of(*state);
+    if (!menu) return;
+    state->config.global.file_menu = kept.settings;
+    menu->paths = kept.paths;
+    if (loaded) menu->load_error.reset();
+  };
   const ConfigIo io{*host.shared->desktop->fs, host.shared->clock};
   if (load_error) {
     auto reloaded = load_file_menu_config(io, config_path, legacy_path);
     if (!reloaded) return fail(Error::other(reloaded.error().message));
     config = std::move(*reloaded);
-    auto state = lock_host_state(*host.shared);
-    if (FileMenuState* menu = state_of(*state)) {
-      menu->config = config;
-      menu->load_error.reset();
-    }
+    keep(config, true);
   }
   edit(config);
   config.settings.files = join_crlf(config.paths.lines);
   auto saved = save_file_menu_config(io, config.paths, config.settings, config_path);
-  {
-    auto state = lock_host_state(*host.shared);
-    if (FileMenuState* menu = state_of(*state)) menu->config = config;
-  }
+  keep(config, false);
   if (!saved) return fail(saved.error());
   return config;
 }

@@ -15,8 +15,11 @@
 // again, so the user's file is never replaced.
 namespace vantrell {
 
+// The settings half of the configuration is the host's settings record
+// (`config.global.file_menu`, which the settings form edits too); the paths
+// live here. Both change under the file-menu edit lock.
 struct FileMenuState {
-  FileMenuConfig config;
+  FileMenuPaths paths;
   // Why the stored file could not be used; edits re-read it first and are
   // refused with this text while it still fails.
   std::optional<std::string> load_error;

@@ -36,9 +36,14 @@ TEST_F(FileMenuHostTest, LoadsTheConfigurationIntoTheHost) {
   EXPECT_EQ(config.settings.show_type, "dir");
   EXPECT_EQ(lock_host_state(*host.shared)->config.global.file_menu.show_type, "dir");
 
+  // The settings form changes the settings record; a later path edit keeps
+  // that change, and the record's Files follows the paths.
+  lock_host_state(*host.shared)->config.global.file_menu.show_type = "file";
   auto edited = edit_file_menu_config(host, [](FileMenuConfig& c) { add_custom_path(c.paths, "D:\\More"); });
   ASSERT_TRUE(edited) << edited.error().to_string();
   EXPECT_NE(stored().find("C:\\\\Work\\r\\nD:\\\\More"), std::string::npos) << stored();
+  EXPECT_NE(stored().find("\"ShowType\": \"file\""), std::string::npos) << stored();
+  EXPECT_EQ(lock_host_state(*host.shared)->config.global.file_menu.files, "C:\\Work\r\nD:\\More");
   EXPECT_EQ(toast(host), "");
 }
 
