@@ -35,7 +35,7 @@ Status load_file_menu_piece(HostStepContext& context) {
   } else {
     const std::string message = loaded.error().message;
     menus_log().warn("File menu configuration unusable, running on defaults error={}", message);
-    state->load_error = message;
+    context.parts.put(std::make_shared<FileMenuLoadFailure>(FileMenuLoadFailure{message}));
     auto warning = std::make_shared<FileMenuWarning>();
     warning->pending = message;
     context.parts.put(std::move(warning));
@@ -63,7 +63,7 @@ Result<FileMenuConfig> edit_file_menu_config(const Host& host, const std::functi
     FileMenuState* menu = state_of(*state);
     if (!menu) return fail(Error::other("文件菜单配置不可用。"));
     config = FileMenuConfig{state->config.global.file_menu, menu->paths};
-    load_error = menu->load_error;
+    if (const auto* failure = state->parts.find<FileMenuLoadFailure>()) load_error = failure->message;
     config_path = menu->config_path;
     legacy_path = menu->legacy_path;
   }
@@ -73,7 +73,7 @@ Result<FileMenuConfig> edit_file_menu_config(const Host& host, const std::functi
     if (!menu) return;
     state->config.global.file_menu = kept.settings;
     menu->paths = kept.paths;
-    if (loaded) menu->load_error.reset();
+    if (auto* failure = state->parts.find<FileMenuLoadFailure>(); failure && loaded) failure->message.reset();
   };
   const ConfigIo io{*host.shared->desktop->fs, host.shared->clock};
   if (load_error) {

@@ -8,6 +8,7 @@
 #include "core/host/host.h"
 #include "core/host/host_registrations.h"
 #include "core/menus/file_menu_config.h"
+#include "core/settings/persisted_file_menu.h"
 
 // The file menu's configuration as the host keeps it. A FileMenuConfig.json
 // that cannot be read or understood does not stop the program: the host runs
@@ -18,11 +19,11 @@ namespace vantrell {
 // The settings half of the configuration is the host's settings record
 // (`config.global.file_menu`, which the settings form edits too); the paths
 // live here. Both change under the file-menu edit lock.
+// Why the stored file could not be used is the state's FileMenuLoadFailure:
+// edits re-read the file first and are refused with that text while it still
+// fails.
 struct FileMenuState {
   FileMenuPaths paths;
-  // Why the stored file could not be used; edits re-read it first and are
-  // refused with this text while it still fails.
-  std::optional<std::string> load_error;
   std::string config_path;
   std::string legacy_path;
 };

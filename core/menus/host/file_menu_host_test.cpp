@@ -7,6 +7,8 @@
 #include "core/menus/custom_paths.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/surface_command_queue.h"
+#include "core/settings/host/settings_page_updates.h"
+#include "core/json/json_reader.h"
 
 namespace vantrell {
 namespace {
@@ -60,6 +62,14 @@ TEST_F(FileMenuHostTest, AMalformedFileLeavesTheHostOnDefaultsAndTheFileAsItWas)
   auto refused = edit_file_menu_config(host, [](FileMenuConfig& c) { add_custom_path(c.paths, "D:\\New"); });
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().message.find("字段不兼容"), std::string::npos);
+  EXPECT_EQ(stored(), broken);
+  {
+    // Nor may the settings form save its defaults over the user's file.
+    std::lock_guard config_lock(config_write_lock());
+    auto form = update_settings_page(host, "menu_file", *json::json_from_slice(R"({"ShowHiddenFiles": true})"), {});
+    ASSERT_FALSE(form);
+    EXPECT_NE(form.error().message.find("字段不兼容"), std::string::npos);
+  }
   EXPECT_EQ(stored(), broken);
 
   // Once the user mends the file, the next edit reads it and goes through.
