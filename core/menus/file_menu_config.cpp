@@ -44,13 +44,13 @@ Result<Stored> decode_persisted(const json::Value& merged) {
   out.settings = std::move(settings);
   const json::Object& object = *merged.as_object();
   if (const json::Value* version = object.find(kVersionKey)) {
-    const auto number = version->is_number() ? version->as_u64() : std::nullopt;
     const std::string* literal = version->number_text();
-    if (!number || !literal || !json::is_integer_literal(*literal) ||
-        *number > std::numeric_limits<std::uint32_t>::max()) {
+    const std::uint64_t number =
+        literal && json::is_integer_literal(*literal) ? json::parse_u64_literal(*literal).value_or(~0ull) : ~0ull;
+    if (number > std::numeric_limits<std::uint32_t>::max()) {
       return fail(Error::json(std::string(kVersionKey) + ": expected an unsigned 32-bit integer"));
     }
-    out.version = static_cast<std::uint32_t>(*number);
+    out.version = static_cast<std::uint32_t>(number);
   }
   if (const json::Value* opened = object.find(kOpenedKey); opened && !opened->is_null()) {
     VANTRELL_ASSIGN_OR_RETURN(auto folders, string_list(*opened, kOpenedKey));
