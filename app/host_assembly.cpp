@@ -6,6 +6,9 @@
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
+#include "core/menus/host/file_browser_state.h"
+#include "core/menus/host/file_menu_host.h"
+#include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_clear.h"
@@ -54,6 +57,9 @@ HostRegistrations assemble_host_registrations() {
   register_history_item_requests(registrations);
   register_split_item_requests(registrations);
   register_history_clear_requests(registrations);
+  register_file_menu_host(registrations);
+  register_file_browser_state(registrations);
+  register_host_icons(registrations);
   return registrations;
 }
 
