@@ -106,6 +106,7 @@ Result<Pattern> Pattern::compile(std::string_view source, const PatternOptions& 
   pcre2_compile_context* compile_context = pcre2_compile_context_create(nullptr);
   if (compile_context == nullptr) return fail(Error::other("pattern: out of memory"));
   pcre2_set_newline(compile_context, PCRE2_NEWLINE_LF);
+  pcre2_set_parens_nest_limit(compile_context, options.parens_nest_limit);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
   compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), flags, &error,
@@ -118,6 +119,7 @@ Result<Pattern> Pattern::compile(std::string_view source, const PatternOptions& 
   if (compiled->context == nullptr) return fail(Error::other("pattern: out of memory"));
   pcre2_set_match_limit(compiled->context, options.match_limit);
   pcre2_set_depth_limit(compiled->context, options.depth_limit);
+  if (options.heap_limit_kib != 0) pcre2_set_heap_limit(compiled->context, options.heap_limit_kib);
   if (options.jit && pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE) == 0) {
     compiled->jit_stack_limit = options.jit_stack_limit;
     pcre2_jit_stack_assign(compiled->context, thread_jit_stack, &compiled->jit_stack_limit);

@@ -4,7 +4,9 @@
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
 
 #include "core/base/text.h"
@@ -212,6 +214,35 @@ std::expected<CodePointSet, RegexFailure> read_engine_class(std::string_view pat
   }
   return out;
 }
+
+CodePointSet case_closure(const CodePointSet& set) {
+  icu::UnicodeSet u;
+  for (const CodePointRange& r : set) u.add(static_cast<UChar32>(r.first), static_cast<UChar32>(r.last));
+  u.closeOver(USET_CASE_INSENSITIVE);
+  u.removeAllStrings();
+  CodePointSet out;
+  out.reserve(static_cast<std::size_t>(u.getRangeCount()));
+  for (int32_t i = 0; i < u.getRangeCount(); ++i) {
+    out.push_back({static_cast<char32_t>(u.getRangeStart(i)), static_cast<char32_t>(u.getRangeEnd(i))});
+  }
+  return out;
+}
+
+bool set_contains(const CodePointSet& set, char32_t c) {
+  const auto it = std::upper_bound(set.begin(), set.end(), c,
+                                   [](char32_t value, const CodePointRange& r) { return value < r.first; });
+  return it != set.begin() && std::prev(it)->last >= c;
+}
+
+const CodePointSet& engine_word_set() {
+  static const CodePointSet set = [] {
+    std::size_t pos = 0;
+    return *read_engine_class("[\\w]", pos);
+  }();
+  return set;
+}
+
+char32_t fold_case(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
 
 std::string print_flat_class(const CodePointSet& set) {
   if (set.empty()) return "[^\\x{0}-\\x{10ffff}]";

@@ -29,6 +29,14 @@ inline constexpr int kClassNestingLimit = 250;
 // The class at `pos` (its "["); moves past its "]".
 std::expected<CodePointSet, RegexFailure> read_engine_class(std::string_view pattern, std::size_t& pos);
 
+// The set with every simple case variant of its members added.
+CodePointSet case_closure(const CodePointSet& set);
+bool set_contains(const CodePointSet& set, char32_t c);
+// The engine's word characters (its \w), shared by every runner's \b.
+const CodePointSet& engine_word_set();
+// The simple case fold of one code point, for case-insensitive comparison.
+char32_t fold_case(char32_t c);
+
 // One flat class in the backtracking engine's syntax ("[\x{61}-\x{7a}]");
 // an empty set prints as a class that matches nothing.
 std::string print_flat_class(const CodePointSet& set);
