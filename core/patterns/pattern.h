@@ -78,6 +78,11 @@ class Pattern {
   Result<std::optional<PatternMatch>> match(std::string_view subject, std::size_t start = 0,
                                             MatchAnchor anchor = MatchAnchor::Search) const;
 
+  // As `match`, into `out` (its storage reused): false when nothing matched.
+  // For loops that match thousands of times.
+  Result<bool> match_into(std::string_view subject, std::size_t start, PatternMatch& out,
+                          MatchAnchor anchor = MatchAnchor::Search) const;
+
   // As `match`, counting an error as no match: for fixed patterns whose
   // callers treat a pathological subject as not matching.
   std::optional<PatternMatch> find(std::string_view subject, std::size_t start = 0,

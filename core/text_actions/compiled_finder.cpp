@@ -6,22 +6,35 @@ namespace vantrell::text_actions {
 
 namespace {
 
-using FindResult = std::expected<std::optional<SlotMatch>, RegexFailure>;
+using FindResult = std::expected<bool, RegexFailure>;
 
 MatchFinder pcre_finder(const CompiledActionRegex& compiled) {
-  return [&compiled](std::string_view searched, std::size_t from) -> FindResult {
-    auto result = compiled.pattern->match(searched, from);
+  // PCRE2 groups that are the slots themselves go straight into the match.
+  bool identity = compiled.group_slots.size() == std::max<std::size_t>(compiled.names.size(), 1) &&
+                  compiled.pattern->capture_count() + 1 == compiled.group_slots.size();
+  for (std::size_t k = 0; identity && k < compiled.group_slots.size(); ++k) identity = compiled.group_slots[k] == k;
+  if (identity) {
+    return [&compiled](std::string_view searched, std::size_t from, SlotMatch& match) -> FindResult {
+      PatternMatch found{std::move(match.slots)};
+      auto result = compiled.pattern->match_into(searched, from, found);
+      match.slots = std::move(found.groups);
+      if (!result) return std::unexpected(std::string(kMatchFailedPrefix) + result.error().message);
+      return *result;
+    };
+  }
+  auto scratch = std::make_shared<PatternMatch>();
+  return [&compiled, scratch](std::string_view searched, std::size_t from, SlotMatch& match) -> FindResult {
+    auto result = compiled.pattern->match_into(searched, from, *scratch);
     if (!result) return std::unexpected(std::string(kMatchFailedPrefix) + result.error().message);
-    if (!*result) return std::optional<SlotMatch>();
-    SlotMatch match;
-    match.slots.resize(std::max<std::size_t>(compiled.names.size(), 1));
-    const auto& groups = (*result)->groups;
+    if (!*result) return false;
+    match.slots.assign(std::max<std::size_t>(compiled.names.size(), 1), std::nullopt);
+    const auto& groups = scratch->groups;
     for (std::size_t k = 0; k < groups.size() && k < compiled.group_slots.size(); ++k) {
       const std::size_t slot = compiled.group_slots[k];
       // Several printed groups may share a slot: the last one that took part wins.
       if (groups[k] && slot < match.slots.size()) match.slots[slot] = groups[k];
     }
-    return std::optional<SlotMatch>(std::move(match));
+    return true;
   };
 }
 
@@ -34,7 +47,8 @@ struct DirectionalSearch {
   CaptureStore table;
 };
 
-FindResult directional_find(DirectionalSearch& search, std::string_view searched, std::size_t from) {
+FindResult directional_find(DirectionalSearch& search, std::string_view searched, std::size_t from,
+                            SlotMatch& match) {
   const DirectionalProgram& program = *search.compiled->program;
   if (!search.table_built || search.table_text.data() != searched.data() ||
       search.table_text.size() != searched.size()) {
@@ -60,17 +74,16 @@ FindResult directional_find(DirectionalSearch& search, std::string_view searched
                                   program.right_to_left ? 1 : 0, budget);
     if (!result) return std::unexpected(result.error());
     if (*result) {
-      SlotMatch match;
-      match.slots.resize(program.slot_count);
+      match.slots.assign(program.slot_count, std::nullopt);
       match.slots[0] = MatchSpan{std::min(start, (*result)->end), std::max(start, (*result)->end)};
       for (std::size_t slot = 1; slot < program.slot_count; ++slot) {
         auto range = final_group_capture(budget.store, (*result)->tops[slot]);
         if (!range) return std::unexpected(range.error());
         if (*range) match.slots[slot] = MatchSpan{(*range)->first, (*range)->second};
       }
-      return std::optional<SlotMatch>(std::move(match));
+      return true;
     }
-    if (start >= searched.size()) return std::optional<SlotMatch>();
+    if (start >= searched.size()) return false;
     start = *step_chars(searched, start, 1, false);
   }
 }
@@ -84,7 +97,9 @@ MatchFinder compiled_match_finder(const CompiledActionRegex& compiled, const Clo
   search->compiled = &compiled;
   search->clock = &clock;
   search->limits = limits;
-  return [search](std::string_view searched, std::size_t from) { return directional_find(*search, searched, from); };
+  return [search](std::string_view searched, std::size_t from, SlotMatch& match) {
+    return directional_find(*search, searched, from, match);
+  };
 }
 
 }  // namespace vantrell::text_actions

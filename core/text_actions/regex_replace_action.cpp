@@ -18,8 +18,12 @@ TextActionResult run_regex_replace_action(const json::Value& data, std::string_v
   if (!pieces) return std::unexpected(pieces.error());
   ExecutorLimits executor;
   executor.max_time = limits.time_budget;
+  ReplaceLimits loop = limits;
+  // A PCRE2 search stops at its match limit, so a few of them between two
+  // reads of the clock cannot overrun the budget by much.
+  if (compiled->route != RegexRoute::Directional) loop.searches_per_clock_read = 16;
   return replace_matches(input, *pieces, compiled->right_to_left, compiled_match_finder(*compiled, clock, executor),
-                         clock, limits);
+                         clock, loop);
 }
 
 }  // namespace vantrell::text_actions

@@ -56,6 +56,11 @@ TEST(RegexReplaceActionTest, ReplacesOnEveryRoute) {
       {"[a-c]+", "xAbCx", "_", kI, "x_x"},
       {"^x$", "x\nx\ny", "-", kM, "-\n-\ny"},
       {"\\bcat\\b", "cat concat cat", "dog", 0, "dog concat dog"},
+      {"\\bcat\\b", "cat concat cat", "dog", kRtl, "dog concat dog"},
+      {"\\Bat\\b", "cat at", "_", 0, "c_ at"},
+      {"\\Bat\\b", "cat at", "_", kRtl, "c_ at"},
+      {"t\\B", "at ta", "_", kRtl, "at _a"},
+      {"\\b(\\w+)@(\\w+)\\.com\\b", "to éva@mail.com!", "$2:$1", 0, "to mail:éva!"},
       {"中文", "中文和中文", "<$0>", kRtl, "<中文>和<中文>"},
       {"a+", "caab", "X", kNb, "cXb"},
       // backtracking route

@@ -244,6 +244,67 @@ const CodePointSet& engine_word_set() {
 
 char32_t fold_case(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
 
+namespace {
+
+CodePointSet to_code_points(const icu::UnicodeSet& set) {
+  CodePointSet out;
+  out.reserve(static_cast<std::size_t>(set.getRangeCount()));
+  for (int32_t i = 0; i < set.getRangeCount(); ++i) {
+    out.push_back({static_cast<char32_t>(set.getRangeStart(i)), static_cast<char32_t>(set.getRangeEnd(i))});
+  }
+  return out;
+}
+
+struct ShorthandSpelling {
+  CodePointSet set;
+  CodePointSet complement;
+  std::string positive;
+  std::string negative;
+};
+
+// The Unicode version of the PCRE2 build (10.42): code points assigned after
+// it are spelled out.
+constexpr const char* kPcre2UnicodeAge = "[:Age=14.0:]";
+
+std::vector<ShorthandSpelling> build_spellings() {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeSet known(icu::UnicodeString::fromUTF8(kPcre2UnicodeAge), status);
+  std::vector<ShorthandSpelling> out;
+  const std::pair<char, const char*> forms[] = {
+      {'w', "\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\p{Join_Control}"},
+      {'d', "\\p{Nd}"},
+      {'s', "\\p{White_Space}"},
+  };
+  for (const auto& [letter, properties] : forms) {
+    icu::UnicodeSet set = shorthand_set(letter);
+    set.removeAllStrings();
+    icu::UnicodeSet unknown = set;
+    if (U_SUCCESS(status)) unknown.removeAll(known);
+    std::string extra = print_flat_class(to_code_points(unknown));
+    extra = unknown.isEmpty() ? "" : extra.substr(1, extra.size() - 2);
+    ShorthandSpelling spelling;
+    spelling.set = to_code_points(set);
+    icu::UnicodeSet complement = set;
+    complement.complement();
+    spelling.complement = to_code_points(complement);
+    spelling.positive = "[" + std::string(properties) + extra + "]";
+    spelling.negative = "[^" + std::string(properties) + extra + "]";
+    out.push_back(std::move(spelling));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> print_shorthand_class(const CodePointSet& set) {
+  static const std::vector<ShorthandSpelling> spellings = build_spellings();
+  for (const ShorthandSpelling& spelling : spellings) {
+    if (set == spelling.set) return spelling.positive;
+    if (set == spelling.complement) return spelling.negative;
+  }
+  return std::nullopt;
+}
+
 std::string print_flat_class(const CodePointSet& set) {
   if (set.empty()) return "[^\\x{0}-\\x{10ffff}]";
   std::string out = "[";

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ bool set_contains(const CodePointSet& set, char32_t c);
 const CodePointSet& engine_word_set();
 // The simple case fold of one code point, for case-insensitive comparison.
 char32_t fold_case(char32_t c);
+
+// PCRE2's spelling of the engine's \w, \d and \s sets and of their
+// complements: its properties, plus the code points it is too old to know
+// (PCRE2 follows an earlier Unicode version than ICU). None for other sets.
+// Big flat classes run slowly in PCRE2's machine code; properties do not.
+std::optional<std::string> print_shorthand_class(const CodePointSet& set);
 
 // One flat class in the backtracking engine's syntax ("[\x{61}-\x{7a}]");
 // an empty set prints as a class that matches nothing.

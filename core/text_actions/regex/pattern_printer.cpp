@@ -1,6 +1,9 @@
 #include "core/text_actions/regex/pattern_printer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <optional>
 
 #include "core/text_actions/regex/case_equivalence.h"
 #include "core/text_actions/regex/engine_class.h"
@@ -11,8 +14,18 @@ namespace {
 
 using Kind = PatternNode::Kind;
 
+// Small sets print flat, which PCRE2 matches fastest; large shorthand sets
+// as properties.
+std::string print_class(const CodePointSet& set) {
+  constexpr std::size_t kFlatRangeLimit = 100;
+  if (set.size() > kFlatRangeLimit) {
+    if (auto shorthand = print_shorthand_class(set)) return *shorthand;
+  }
+  return print_flat_class(set);
+}
+
 const std::string& word_class_text() {
-  static const std::string text = print_flat_class(engine_word_set());
+  static const std::string text = print_class(engine_word_set());
   return text;
 }
 
@@ -22,6 +35,57 @@ void append_char(std::string& out, char32_t c) {
   } else {
     append_code_point_escape(out, c);
   }
+}
+
+// The characters a node must begin with (or, `at_end`, end with), when that
+// is plain to see; none when it may be empty or is anything else.
+std::optional<CodePointSet> edge_set(const PatternNode& node, bool at_end) {
+  switch (node.kind) {
+    case Kind::Leaf:
+      if (node.leaf.kind == LeafKind::Class) return node.leaf.set;
+      if (node.leaf.kind == LeafKind::Literal && !node.leaf.literal.empty()) {
+        const char32_t c = at_end ? node.leaf.literal.back() : node.leaf.literal.front();
+        return node.leaf.caseless ? case_closure({{c, c}}) : CodePointSet{{c, c}};
+      }
+      return std::nullopt;
+    case Kind::Repeat:
+      if (node.min == 0) return std::nullopt;
+      return edge_set(node.content(), at_end);
+    case Kind::Group:
+    case Kind::Capture:
+      return edge_set(node.content(), at_end);
+    case Kind::Concat:
+      if (node.children.empty()) return std::nullopt;
+      return edge_set(at_end ? node.children.back() : node.children.front(), at_end);
+    default:
+      return std::nullopt;
+  }
+}
+
+bool all_word_chars(const std::optional<CodePointSet>& set) {
+  if (!set || set->empty()) return false;
+  const CodePointSet& word = engine_word_set();
+  for (const CodePointRange& range : *set) {
+    const auto it = std::upper_bound(word.begin(), word.end(), range.first,
+                                     [](char32_t value, const CodePointRange& r) { return value < r.first; });
+    if (it == word.begin() || std::prev(it)->last < range.last) return false;
+  }
+  return true;
+}
+
+// A word boundary next to an item that must be a word character needs only
+// one look-around: before a word, "not after a word character", and so on.
+std::optional<std::string> reduced_boundary(AssertionKind kind, const PatternNode* before, const PatternNode* after,
+                                            bool reversed) {
+  if (kind != AssertionKind::WordBoundary && kind != AssertionKind::NotWordBoundary) return std::nullopt;
+  const bool word_after = after && all_word_chars(edge_set(*after, false));
+  const bool word_before = before && all_word_chars(edge_set(*before, true));
+  if (!word_after && !word_before) return std::nullopt;
+  // In the text as searched: is the known word character after the position?
+  const bool known_follows = word_after != reversed;
+  const std::string& w = word_class_text();
+  if (kind == AssertionKind::WordBoundary) return (known_follows ? "(?<!" : "(?!") + w + ")";
+  return (known_follows ? "(?<=" : "(?=") + w + ")";
 }
 
 std::expected<void, RegexFailure> print_assertion(AssertionKind kind, bool reversed, std::string& out) {
@@ -72,14 +136,19 @@ class Printer {
         return leaf(node.leaf, out);
       case Kind::Concat: {
         out += "(?:";
-        if (reversed_) {
-          for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
-            if (auto printed = print(*it, out); !printed) return printed;
+        const std::size_t n = node.children.size();
+        for (std::size_t k = 0; k < n; ++k) {
+          const std::size_t i = reversed_ ? n - 1 - k : k;
+          const PatternNode& child = node.children[i];
+          if (child.kind == Kind::Leaf && child.leaf.kind == LeafKind::Assertion) {
+            const PatternNode* before = i > 0 ? &node.children[i - 1] : nullptr;
+            const PatternNode* after = i + 1 < n ? &node.children[i + 1] : nullptr;
+            if (auto reduced = reduced_boundary(child.leaf.assertion, before, after, reversed_)) {
+              out += *reduced;
+              continue;
+            }
           }
-        } else {
-          for (const PatternNode& child : node.children) {
-            if (auto printed = print(child, out); !printed) return printed;
-          }
+          if (auto printed = print(child, out); !printed) return printed;
         }
         out += ")";
         return {};
@@ -156,7 +225,7 @@ class Printer {
         out += ")";
         return {};
       case LeafKind::Class:
-        out += print_flat_class(item.set);
+        out += print_class(item.set);
         return {};
     }
     return {};
