@@ -12,6 +12,7 @@
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/settings/host/settings_form_requests.h"
+#include "core/text_actions/host/text_actions_host.h"
 
 namespace vantrell::app {
 
@@ -35,6 +36,7 @@ HostRegistrations assemble_host_registrations() {
       .new_url_item = [] { return new_filter_item("", "url", 128); },
   };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
+  text_actions::register_text_actions_host(registrations);
   return registrations;
 }
 
