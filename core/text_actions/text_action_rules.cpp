@@ -197,9 +197,24 @@ TextActionFileLoad load_text_actions(platform::FileSystem& fs, std::string_view 
 }
 
 Status save_text_actions(const ConfigIo& io, std::string_view path, const TextActionList& rules) {
+  json::Value actions(json::Array(rules.begin(), rules.end()));
+  // Other keys of the stored root stay where they are; the rules go under
+  // "Actions" in place of the stored list.
   json::Object root;
-  root.push_back("Actions", json::Value(json::Array(rules.begin(), rules.end())));
-  return save_settings_file(io, path, json::Value(std::move(root)));
+  if (auto stored = read_config_file(io.fs, path); stored && *stored && (*stored)->is_object()) {
+    for (json::Member& member : (*stored)->as_object()->members()) {
+      if (!text::equals_ascii_ci(member.key, "Actions")) {
+        root.push_back(std::move(member.key), std::move(member.value));
+      } else if (!root.contains("Actions")) {
+        root.push_back("Actions", actions);
+      }
+    }
+  }
+  if (!root.contains("Actions")) root.push_back("Actions", std::move(actions));
+  // Written as held: every rule keeps its unknown keys already, and a merge
+  // into the stored file would bring back the keys an update dropped.
+  ConfigFileEntry entry{std::string(path), json::Value(std::move(root)), true};
+  return update_config_files(io, std::span<const ConfigFileEntry>(&entry, 1));
 }
 
 }  // namespace vantrell::text_actions
