@@ -54,8 +54,9 @@ Result<json::Value> as_result(std::expected<json::Value, std::string> answer) {
 }  // namespace
 
 Status load_text_actions_piece(HostStepContext& context) {
+  // The step runs before the registered parts are made: the piece makes its own.
   TextActionHostState* part = context.parts.find<TextActionHostState>();
-  if (part == nullptr) return {};
+  if (part == nullptr) part = &context.parts.put(std::make_shared<TextActionHostState>());
   const std::string path = join_windows_path(context.paths.configs, kTextActionFileName);
   part->file = load_text_action_state(*context.desktop.fs, path);
   if (part->file.load_error) {
