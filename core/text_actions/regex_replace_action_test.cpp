@@ -83,6 +83,12 @@ TEST(RegexReplaceActionTest, ReplacesOnEveryRoute) {
       {"(?(x)a|b)", "xa b", "_", 0, "xa _"},
       {"(?(1)a|b)(c)?", "b", "_", 0, "_"},
       {"(?<=a(b|c))d", "acd", "[$1]", 0, "ac[c]"},
+      {"(a)?(?(1)b|c)", "abc", "X", 0, "XX"},
+      {"(?(1)|)(\\w)(\\w)", "ab", "$1-$2", kRtl, "a-b"},
+      {"(?(1)|)(\\w)\U0001F600", "x\U0001F600y", "[$1]", kRtl, "[x]y"},
+      {"(a)?(?(1)b|c)", "abc", "X", kRtl, "abX"},
+      {"(?<o>a)+(?<-o>b)+(?(o)(?!))", "aabb ab", "[$0]", kRtl, "aabb ab"},  // pops before it pushes
+      {"(?(o)(?!))(?<-o>a)+(?<o>b)+", "aabb abb", "[$0]", kRtl, "[aabb] [ab]b"},
       {"(?=(a))a", "a", "[$1]", 0, "[a]"},
   };
   for (const Case& c : cases) {

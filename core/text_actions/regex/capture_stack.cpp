@@ -145,8 +145,10 @@ std::expected<bool, RegexFailure> balancing_pop(CaptureStore& store, CaptureTop&
   if (!*popped) return false;
   const auto [ps, pl] = **popped;
   const std::int64_t pe = ps + pl;
-  const std::int64_t cs = char_index_of(store, std::min(b, c));
-  const std::int64_t ce = char_index_of(store, std::max(b, c));
+  // The group's span in indices, which run against the byte offsets in a
+  // reversed text.
+  const std::int64_t cs = std::min(char_index_of(store, b), char_index_of(store, c));
+  const std::int64_t ce = std::max(char_index_of(store, b), char_index_of(store, c));
   std::int64_t from = 0;
   std::int64_t to = 0;
   if (cs >= pe) {

@@ -295,9 +295,10 @@ class Run {
   std::expected<bool, RegexFailure> perform(const Task& task, State& state, std::vector<State>& snapshots) {
     switch (task.type) {
       case Task::Type::CloseCapture: {
-        const std::int64_t a = char_index_of(budget_.store, std::min(task.position, state.pos));
-        const std::int64_t b = char_index_of(budget_.store, std::max(task.position, state.pos));
-        push_capture(budget_.store, state.tops[task.node->slot], a, b - a);
+        // Indices run against the byte offsets in a reversed text.
+        const std::int64_t x = char_index_of(budget_.store, task.position);
+        const std::int64_t y = char_index_of(budget_.store, state.pos);
+        push_capture(budget_.store, state.tops[task.node->slot], std::min(x, y), std::max(x, y) - std::min(x, y));
         return true;
       }
       case Task::Type::CloseBalancing: {
