@@ -79,7 +79,8 @@ TEST(RegexHostileTest, RandomPatternsNeverCrash) {
   const std::vector<RegexOptions> options = {0,   1,   2,   4,    16,  32,  64, 256, 257,
                                              512, 1024, 65,  1025, 128, 2048, 3, 320};
   std::mt19937 random(12345);
-  const std::vector<std::string> inputs = {"", "aab", "ab ba a1 中文", "((a)b)", "AaBb\nab"};
+  const std::vector<std::string> inputs = {"", "aab", "ab ba a1 中文", "((a)b)", "AaBb\nab", "a\xff\xfe b\xc3",
+                                          "x\U0001F600a"};
   for (int round = 0; round < 600; ++round) {
     std::string pattern;
     const int length = 1 + static_cast<int>(random() % 8);

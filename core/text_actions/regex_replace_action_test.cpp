@@ -74,6 +74,7 @@ TEST(RegexReplaceActionTest, ReplacesOnEveryRoute) {
       {"(?<n>a)(?<n>b)", "ab", "[$1]", 0, "[b]"},
       {"(a)(?<1>b)", "ab", "[$1]", 0, "[b]"},
       {"(a)\\1", "aab", "X", kEcma, "Xb"},
+      {"(a)\\1", "aAb", "X", kEcma | kI, "Xb"},
       {"(a)?\\1b", "b", "X", kEcma, "X"},  // a group that has not captured matches empty
       {"(a)?\\1b", "b", "X", 0, "b"},      // and fails otherwise
       {"\\1(a)", "a", "X", kEcma, "a"},    // no group opened before: an octal escape
