@@ -200,8 +200,13 @@ Status save_text_actions(const ConfigIo& io, std::string_view path, const TextAc
   json::Value actions(json::Array(rules.begin(), rules.end()));
   // Other keys of the stored root stay where they are; the rules go under
   // "Actions" in place of the stored list.
+  // A stored file that went bad since it was read is not replaced: the
+  // user's hand edits in it would be lost.
+  auto stored = read_config_file(io.fs, path);
+  if (!stored) return fail(stored.error());
+  if (*stored && !(*stored)->is_object()) return fail(Error::other("TextActionData.Actions 必须是数组。"));
   json::Object root;
-  if (auto stored = read_config_file(io.fs, path); stored && *stored && (*stored)->is_object()) {
+  if (*stored) {
     for (json::Member& member : (*stored)->as_object()->members()) {
       if (!text::equals_ascii_ci(member.key, "Actions")) {
         root.push_back(std::move(member.key), std::move(member.value));

@@ -145,6 +145,18 @@ TEST_F(TextActionStoreTest, AFailedWriteLeavesFileAndListAsTheyWere) {
   EXPECT_EQ(J(read(kPath)).find("Actions")->as_array()->front().find("Tips"), nullptr);
 }
 
+TEST_F(TextActionStoreTest, AFileBrokenSinceTheLoadIsNotReplaced) {
+  write(kPath, R"({"Actions":[{"Title":"a","Type":"Send"}]})");
+  load();
+  const std::string broken = R"({"Actions":[{"Title":"hand edit",)";
+  write(kPath, broken);
+  const auto refused = upsert(R"({"type":"Send"})");
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("line 1 column"), std::string::npos) << refused.error();
+  EXPECT_EQ(read(kPath), broken);
+  EXPECT_EQ(state_.rules.size(), 1u);
+}
+
 TEST_F(TextActionStoreTest, TheSecondOfTwoEditsOfOneRuleFails) {
   write(kPath, R"({"Actions":[{"Title":"a","Type":"Send"}]})");
   load();
