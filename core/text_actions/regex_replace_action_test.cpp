@@ -73,6 +73,10 @@ TEST(RegexReplaceActionTest, ReplacesOnEveryRoute) {
       // directional executor
       {"(?<n>a)(?<n>b)", "ab", "[$1]", 0, "[b]"},
       {"(a)(?<1>b)", "ab", "[$1]", 0, "[b]"},
+      {"(a)(?<01>b)", "ab", "[$1]", 0, "[b]"},
+      {"(?<a>x)|(?<a>y)", "xy", "[${a}$1]", 0, "[xx][yy]"},
+      {"(?<-b>x)(?<b>y)", "xy", "_", 0, "xy"},  // nothing to pop yet
+      {"(?<b>y)(?<-b>x)", "yx", "_", 0, "_"},
       {"(a)\\1", "aab", "X", kEcma, "Xb"},
       {"(a)\\1", "aAb", "X", kEcma | kI, "Xb"},
       {"(a)?\\1b", "b", "X", kEcma, "X"},  // a group that has not captured matches empty
@@ -138,6 +142,10 @@ TEST(RegexReplaceActionTest, FailsWithTheStepsMessage) {
       {"(?<0>x)", 0, "捕获组编号必须在 1 到 2147483647 之间：0，已停止替换。"},
       {"\\8", 0, "反向引用的分组不存在：8"},
       {"(?(1)a|b|c)", 0, "条件组只能包含两个分支，已停止替换。"},
+      {"(?<a-b-c>x)", 0, "捕获组名称无效，已停止替换。"},
+      {"(?<01>x)", 0, "捕获组编号尚未定义：01，已停止替换。"},
+      {"(?<n>a)\\k<m>", 0, "反向引用的分组不存在：m"},
+      {"(?<=(a))\\k<m>", 0, "反向引用的分组不存在：m"},
   };
   for (const Case& c : cases) {
     const auto result = run(c.pattern, "abc", "X", c.options);
