@@ -2,29 +2,53 @@
 
 #include <memory>
 
+#include "core/text_actions/regex/engine_class.h"
+
 namespace vantrell::text_actions {
 
 namespace {
 
 using FindResult = std::expected<bool, RegexFailure>;
 
+// The pattern for one searched text: PCRE2's own word boundaries where its
+// word characters are the engine's on that text.
+struct PatternChoice {
+  const CompiledActionRegex* compiled = nullptr;
+  std::string_view text;
+  bool chosen = false;
+  const Pattern* pattern = nullptr;
+
+  const Pattern& for_text(std::string_view searched) {
+    if (!chosen || searched.data() != text.data() || searched.size() != text.size()) {
+      text = searched;
+      chosen = true;
+      pattern = compiled->native_boundary_pattern && pcre2_word_chars_agree(searched)
+                    ? compiled->native_boundary_pattern.get()
+                    : compiled->pattern.get();
+    }
+    return *pattern;
+  }
+};
+
 MatchFinder pcre_finder(const CompiledActionRegex& compiled) {
+  auto choice = std::make_shared<PatternChoice>();
+  choice->compiled = &compiled;
   // PCRE2 groups that are the slots themselves go straight into the match.
   bool identity = compiled.group_slots.size() == std::max<std::size_t>(compiled.names.size(), 1) &&
                   compiled.pattern->capture_count() + 1 == compiled.group_slots.size();
   for (std::size_t k = 0; identity && k < compiled.group_slots.size(); ++k) identity = compiled.group_slots[k] == k;
   if (identity) {
-    return [&compiled](std::string_view searched, std::size_t from, SlotMatch& match) -> FindResult {
+    return [choice](std::string_view searched, std::size_t from, SlotMatch& match) -> FindResult {
       PatternMatch found{std::move(match.slots)};
-      auto result = compiled.pattern->match_into(searched, from, found);
+      auto result = choice->for_text(searched).match_into(searched, from, found);
       match.slots = std::move(found.groups);
       if (!result) return std::unexpected(std::string(kMatchFailedPrefix) + result.error().message);
       return *result;
     };
   }
   auto scratch = std::make_shared<PatternMatch>();
-  return [&compiled, scratch](std::string_view searched, std::size_t from, SlotMatch& match) -> FindResult {
-    auto result = compiled.pattern->match_into(searched, from, *scratch);
+  return [&compiled, choice, scratch](std::string_view searched, std::size_t from, SlotMatch& match) -> FindResult {
+    auto result = choice->for_text(searched).match_into(searched, from, *scratch);
     if (!result) return std::unexpected(std::string(kMatchFailedPrefix) + result.error().message);
     if (!*result) return false;
     match.slots.assign(std::max<std::size_t>(compiled.names.size(), 1), std::nullopt);

@@ -58,6 +58,8 @@ TEST(RegexReplaceActionTest, ReplacesOnEveryRoute) {
       {"\\bcat\\b", "cat concat cat", "dog", 0, "dog concat dog"},
       {"\\bcat\\b", "cat concat cat", "dog", kRtl, "dog concat dog"},
       {"\\Bat\\b", "cat at", "_", 0, "c_ at"},
+      {"\\bx\\b", "x\u00b2 x", "X", 0, "X\u00b2 X"},  // the engine's word characters, not PCRE2's
+      {"x\\b", "x\u00b2 x\u0301", "X", 0, "X\u00b2 x\u0301"},
       {"\\Bat\\b", "cat at", "_", kRtl, "c_ at"},
       {"t\\B", "at ta", "_", kRtl, "at _a"},
       {"\\b(\\w+)@(\\w+)\\.com\\b", "to éva@mail.com!", "$2:$1", 0, "to mail:éva!"},

@@ -47,10 +47,11 @@ std::string printed(std::string_view pattern, bool reversed) {
 }
 
 TEST(PatternPrinterTest, PrintsForwardsAndMirrored) {
-  EXPECT_EQ(printed("\\Aab(?=c)", false), "(?:\\A(?:ab)(?=(?:c)))");
-  EXPECT_EQ(printed("\\Aab(?=c)", true), "(?:(?<=(?:c))(?:ba)\\z)");
+  EXPECT_EQ(printed("\\Aab(?=c)", false), "(?:\\A(?:ab)(?=c))");
+  EXPECT_EQ(printed("\\Aab(?=c)", true), "(?:(?<=c)(?:ba)\\z)");
   EXPECT_EQ(printed("(?i)a*?|^", false), "(?:(?:(?i:a)){0,}?|\\A)");
-  EXPECT_EQ(printed("(?m)^x$", true), "(?:(?m:^)(?:x)(?m:$))");
+  EXPECT_EQ(printed("(?m)^x$", true), "(?:(?m:^)x(?m:$))");
+  EXPECT_EQ(printed("[ab]+?x*", false), "(?:[\\x{61}-\\x{62}]{1,}?x{0,})");
   EXPECT_EQ(printed("(?((?:x))a|b)", false), "条件组和平衡组必须使用方向执行器，已停止替换。");
   EXPECT_EQ(printed("\\G", true), "暂不支持此边界断言。");
 }

@@ -72,6 +72,15 @@ std::expected<CompiledActionRegex, RegexFailure> print_and_compile(const Pattern
                                                     : pattern.error().message);
   compiled.pattern = std::make_shared<const Pattern>(std::move(*pattern));
   compiled.group_slots = order;
+  if (has_word_boundary(tree)) {
+    std::string native;
+    if (print_engine_pattern(tree, reversed, compiled.names, compiled.numbering,
+                             invert_order(order, compiled.names.size()), native, true)) {
+      if (auto fast = Pattern::compile(native, rule_pattern_options())) {
+        compiled.native_boundary_pattern = std::make_shared<const Pattern>(std::move(*fast));
+      }
+    }
+  }
   return compiled;
 }
 

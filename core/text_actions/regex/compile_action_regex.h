@@ -29,6 +29,9 @@ struct CompiledActionRegex {
   // number, the slot it fills (group 0 is slot 0).
   std::shared_ptr<const Pattern> pattern;
   std::vector<std::size_t> group_slots;
+  // The same pattern with PCRE2's own word boundaries, for texts on which
+  // PCRE2's word characters are the engine's; none without boundaries.
+  std::shared_ptr<const Pattern> native_boundary_pattern;
   // Directional.
   std::shared_ptr<const DirectionalProgram> program;
   bool right_to_left = false;

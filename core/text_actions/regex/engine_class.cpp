@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -303,6 +304,83 @@ std::optional<std::string> print_shorthand_class(const CodePointSet& set) {
     if (set == spelling.complement) return spelling.negative;
   }
   return std::nullopt;
+}
+
+const CodePointSet& pcre2_word_disagreement() {
+  static const CodePointSet set = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeSet ours = shorthand_set('w');
+    icu::UnicodeSet theirs;  // PCRE2's Unicode \w: letters, numbers, underscore
+    theirs.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_L_MASK | U_GC_N_MASK, status);
+    theirs.add(U'_');
+    icu::UnicodeSet both = ours;
+    both.retainAll(theirs);
+    icu::UnicodeSet differ = ours;
+    differ.addAll(theirs);
+    differ.removeAll(both);
+    // Characters PCRE2's tables do not know yet.
+    icu::UnicodeSet newer = ours;
+    newer.addAll(theirs);
+    const icu::UnicodeSet known(icu::UnicodeString::fromUTF8(kPcre2UnicodeAge), status);
+    newer.removeAll(known);
+    differ.addAll(newer);
+    differ.removeAllStrings();
+    if (U_FAILURE(status)) differ.add(0x80, 0x10FFFF);  // trust nothing beyond ASCII
+    return to_code_points(differ);
+  }();
+  return set;
+}
+
+bool pcre2_word_chars_agree(std::string_view text) {
+  // One bit per code point of the first plane; the rest by search. The scan
+  // decodes by hand: it runs over every text a boundary rule replaces in.
+  static const std::vector<std::uint64_t> plane0 = [] {
+    std::vector<std::uint64_t> bits(0x10000 / 64, 0);
+    for (const CodePointRange& r : pcre2_word_disagreement()) {
+      for (char32_t c = r.first; c <= r.last && c < 0x10000; ++c) bits[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+    return bits;
+  }();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const auto cont = [&](std::size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
+  std::size_t i = 0;
+  while (i < n) {
+    // ASCII eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
+      c = (char32_t{b} & 0x1F) << 6 | (p[i + 1] & 0x3F);
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
+      c = (char32_t{b} & 0x0F) << 12 | char32_t{p[i + 1] & 0x3Fu} << 6 | (p[i + 2] & 0x3F);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+      i += 3;
+    } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+      c = (char32_t{b} & 0x07) << 18 | char32_t{p[i + 1] & 0x3Fu} << 12 | char32_t{p[i + 2] & 0x3Fu} << 6 |
+          (p[i + 3] & 0x3F);
+      if (c < 0x10000 || c > 0x10FFFF) return false;
+      if (set_contains(pcre2_word_disagreement(), c)) return false;
+      i += 4;
+      continue;
+    } else {
+      return false;  // PCRE2 and the engine may judge a stray byte apart
+    }
+    if ((plane0[c / 64] >> (c % 64)) & 1) return false;
+  }
+  return true;
 }
 
 std::string print_flat_class(const CodePointSet& set) {

@@ -44,6 +44,15 @@ char32_t fold_case(char32_t c);
 // Big flat classes run slowly in PCRE2's machine code; properties do not.
 std::optional<std::string> print_shorthand_class(const CodePointSet& set);
 
+// Whether PCRE2's own \b and \w (Unicode mode) judge every character of
+// `text` as the engine's word set does; then a printed word boundary may be
+// PCRE2's native one, which runs far faster than its look-around spelling.
+// False when any character is one on which the two disagree (or one newer
+// than PCRE2's Unicode version).
+bool pcre2_word_chars_agree(std::string_view text);
+// The code points on which they may disagree.
+const CodePointSet& pcre2_word_disagreement();
+
 // One flat class in the backtracking engine's syntax ("[\x{61}-\x{7a}]");
 // an empty set prints as a class that matches nothing.
 std::string print_flat_class(const CodePointSet& set);

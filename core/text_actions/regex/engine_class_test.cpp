@@ -118,5 +118,33 @@ TEST(EngineClassTest, ShorthandSpellingsMeanTheSameSetInPcre2) {
   EXPECT_FALSE(print_shorthand_class({{'a', 'z'}}));
 }
 
+// Outside the disagreement set PCRE2's own \w is the engine's word set, so
+// its native \b may stand in on texts made only of such characters.
+TEST(EngineClassTest, Pcre2WordCharactersAgreeOutsideTheDisagreement) {
+  std::string all;
+  std::vector<std::pair<std::size_t, char32_t>> starts;
+  const CodePointSet& differ = pcre2_word_disagreement();
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || set_contains(differ, c)) continue;
+    starts.emplace_back(all.size(), c);
+    text::append_utf8(all, c);
+  }
+  std::vector<bool> pcre2_word(0x110000, false);
+  PatternOptions options;
+  options.jit = true;
+  const Pattern pattern = *Pattern::compile("\\w+", options);
+  ASSERT_TRUE(pattern.for_each_match(all, [&](const PatternMatch& m) {
+    auto it = std::lower_bound(starts.begin(), starts.end(), std::pair<std::size_t, char32_t>{m.whole().start, 0});
+    for (; it != starts.end() && it->first < m.whole().end; ++it) pcre2_word[it->second] = true;
+    return true;
+  }));
+  std::size_t mismatches = 0;
+  for (const auto& [offset, c] : starts) mismatches += pcre2_word[c] != set_contains(engine_word_set(), c);
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_TRUE(pcre2_word_chars_agree("plain words, 中文 and 123"));
+  EXPECT_FALSE(pcre2_word_chars_agree("x\u00b2"));  // a number that is no decimal digit
+  EXPECT_FALSE(pcre2_word_chars_agree("a\xff"));
+}
+
 }  // namespace
 }  // namespace vantrell::text_actions

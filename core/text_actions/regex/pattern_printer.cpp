@@ -24,6 +24,18 @@ std::string print_class(const CodePointSet& set) {
   return print_flat_class(set);
 }
 
+// On a text where PCRE2's word characters are the engine's, its own \w
+// and \W are exact there and far quicker than the spelled-out sets.
+std::string print_native_class(const CodePointSet& set) {
+  static const CodePointSet non_word = [] {
+    std::size_t pos = 0;
+    return *read_engine_class("[\\W]", pos);
+  }();
+  if (set == engine_word_set()) return "\\w";
+  if (set == non_word) return "\\W";
+  return print_class(set);
+}
+
 const std::string& word_class_text() {
   static const std::string text = print_class(engine_word_set());
   return text;
@@ -88,7 +100,12 @@ std::optional<std::string> reduced_boundary(AssertionKind kind, const PatternNod
   return (known_follows ? "(?<=" : "(?=") + w + ")";
 }
 
-std::expected<void, RegexFailure> print_assertion(AssertionKind kind, bool reversed, std::string& out) {
+std::expected<void, RegexFailure> print_assertion(AssertionKind kind, bool reversed, bool native_boundary,
+                                                  std::string& out) {
+  if (native_boundary && (kind == AssertionKind::WordBoundary || kind == AssertionKind::NotWordBoundary)) {
+    out += kind == AssertionKind::WordBoundary ? "\\b" : "\\B";
+    return {};
+  }
   switch (kind) {
     case AssertionKind::StartText:
       out += reversed ? "\\z" : "\\A";
@@ -127,8 +144,8 @@ std::expected<void, RegexFailure> print_assertion(AssertionKind kind, bool rever
 class Printer {
  public:
   Printer(bool reversed, const CaptureNames& names, const GroupNumbering& numbering,
-          const std::vector<std::size_t>& order)
-      : reversed_(reversed), names_(names), numbering_(numbering), order_(order) {}
+          const std::vector<std::size_t>& order, bool native_boundary)
+      : reversed_(reversed), native_boundary_(native_boundary), names_(names), numbering_(numbering), order_(order) {}
 
   std::expected<void, RegexFailure> print(const PatternNode& node, std::string& out) const {
     switch (node.kind) {
@@ -140,7 +157,7 @@ class Printer {
         for (std::size_t k = 0; k < n; ++k) {
           const std::size_t i = reversed_ ? n - 1 - k : k;
           const PatternNode& child = node.children[i];
-          if (child.kind == Kind::Leaf && child.leaf.kind == LeafKind::Assertion) {
+          if (!native_boundary_ && child.kind == Kind::Leaf && child.leaf.kind == LeafKind::Assertion) {
             const PatternNode* before = i > 0 ? &node.children[i - 1] : nullptr;
             const PatternNode* after = i + 1 < n ? &node.children[i + 1] : nullptr;
             if (auto reduced = reduced_boundary(child.leaf.assertion, before, after, reversed_)) {
@@ -171,7 +188,18 @@ class Printer {
         return wrapped(behind ? (negative ? "(?<!" : "(?<=") : (negative ? "(?!" : "(?="), node, out);
       }
       case Kind::Repeat: {
-        if (auto printed = wrapped("(?:", node, out); !printed) return printed;
+        // A single class or character repeats as itself, which lets PCRE2
+        // make the repetition possessive where nothing can follow into it.
+        const PatternNode& content = node.content();
+        const bool single = content.kind == Kind::Leaf &&
+                            (content.leaf.kind == LeafKind::Class ||
+                             (content.leaf.kind == LeafKind::Literal && !content.leaf.caseless &&
+                              content.leaf.literal.size() == 1));
+        if (single) {
+          if (auto printed = print(content, out); !printed) return printed;
+        } else if (auto printed = wrapped("(?:", node, out); !printed) {
+          return printed;
+        }
         out += "{" + std::to_string(node.min) + ",";
         if (node.max != kUnbounded) out += std::to_string(node.max);
         out += "}";
@@ -214,8 +242,12 @@ class Printer {
         out += item.dot_all ? "(?s:.)" : "(?-s:.)";
         return {};
       case LeafKind::Assertion:
-        return print_assertion(item.assertion, reversed_, out);
+        return print_assertion(item.assertion, reversed_, native_boundary_, out);
       case LeafKind::Literal:
+        if (!item.caseless && item.literal.size() == 1) {
+          append_char(out, item.literal.front());
+          return {};
+        }
         out += item.caseless ? "(?i:" : "(?:";
         if (reversed_) {
           for (auto it = item.literal.rbegin(); it != item.literal.rend(); ++it) append_char(out, *it);
@@ -225,13 +257,14 @@ class Printer {
         out += ")";
         return {};
       case LeafKind::Class:
-        out += print_class(item.set);
+        out += native_boundary_ ? print_native_class(item.set) : print_class(item.set);
         return {};
     }
     return {};
   }
 
   bool reversed_;
+  bool native_boundary_;
   const CaptureNames& names_;
   const GroupNumbering& numbering_;
   const std::vector<std::size_t>& order_;
@@ -241,8 +274,20 @@ class Printer {
 
 std::expected<void, RegexFailure> print_engine_pattern(const PatternNode& node, bool reversed,
                                                        const CaptureNames& names, const GroupNumbering& numbering,
-                                                       const std::vector<std::size_t>& order, std::string& out) {
-  return Printer(reversed, names, numbering, order).print(node, out);
+                                                       const std::vector<std::size_t>& order, std::string& out,
+                                                       bool native_word_boundary) {
+  return Printer(reversed, names, numbering, order, native_word_boundary).print(node, out);
+}
+
+bool has_word_boundary(const PatternNode& node) {
+  if (node.kind == Kind::Leaf) {
+    return node.leaf.kind == LeafKind::Assertion && (node.leaf.assertion == AssertionKind::WordBoundary ||
+                                                     node.leaf.assertion == AssertionKind::NotWordBoundary);
+  }
+  for (const PatternNode& child : node.children) {
+    if (has_word_boundary(child)) return true;
+  }
+  return false;
 }
 
 }  // namespace vantrell::text_actions

@@ -15,8 +15,15 @@
 namespace vantrell::text_actions {
 
 // `order` maps a slot to the group number PCRE2 gives its printed group.
+// With `native_word_boundary` a word boundary prints as PCRE2's own, and
+// the word set and its complement as \w and \W: for texts on which
+// PCRE2's word characters are the engine's (pcre2_word_chars_agree).
 std::expected<void, RegexFailure> print_engine_pattern(const PatternNode& node, bool reversed,
                                                        const CaptureNames& names, const GroupNumbering& numbering,
-                                                       const std::vector<std::size_t>& order, std::string& out);
+                                                       const std::vector<std::size_t>& order, std::string& out,
+                                                       bool native_word_boundary = false);
+
+// Whether the tree holds a word boundary or non-boundary.
+bool has_word_boundary(const PatternNode& node);
 
 }  // namespace vantrell::text_actions
