@@ -144,6 +144,21 @@ TEST(EngineClassTest, Pcre2WordCharactersAgreeOutsideTheDisagreement) {
   EXPECT_TRUE(pcre2_word_chars_agree("plain words, 中文 and 123"));
   EXPECT_FALSE(pcre2_word_chars_agree("x\u00b2"));  // a number that is no decimal digit
   EXPECT_FALSE(pcre2_word_chars_agree("a\xff"));
+  struct Case {
+    std::string text;
+    bool agree;
+  };
+  const std::vector<Case> cases = {
+      {"", true},
+      {"0123456789abcdef0123456789\u00e9\u4e2d\U0001F600", true},
+      {"01234567\xc0\x80", false},          // overlong
+      {"0123456\xed\xa0\x80", false},        // a surrogate
+      {"\xf4\x90\x80\x80", false},         // beyond U+10FFFF
+      {"abcdefgh\xe4\xb8", false},          // cut short
+      {"abcdefghijklmnop\u00aa", true},     // a letter both count
+      {"abcdefghijklmnop\u2160", false},    // a letter number only PCRE2 counts
+  };
+  for (const Case& c : cases) EXPECT_EQ(pcre2_word_chars_agree(c.text), c.agree) << c.text;
 }
 
 }  // namespace
