@@ -156,7 +156,7 @@ TEST(EngineClassTest, Pcre2WordCharactersAgreeOutsideTheDisagreement) {
       {"\xf4\x90\x80\x80", false},         // beyond U+10FFFF
       {"abcdefgh\xe4\xb8", false},          // cut short
       {"abcdefghijklmnop\u00aa", true},     // a letter both count
-      {"abcdefghijklmnop\u2160", false},    // a letter number only PCRE2 counts
+      {"abcdefghijklmnop\u00bd", false},    // a number only PCRE2 counts
   };
   for (const Case& c : cases) EXPECT_EQ(pcre2_word_chars_agree(c.text), c.agree) << c.text;
 }
