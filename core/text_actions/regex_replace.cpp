@@ -143,8 +143,14 @@ MatchFinder pattern_match_finder(const Pattern& pattern) {
 
 std::string reverse_scalars(std::string_view text) {
   std::string out(text.size(), '\0');
+  const std::size_t n = text.size();
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < n) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {  // most of most texts
+      out[n - pos - 1] = text[pos];
+      ++pos;
+      continue;
+    }
     const std::size_t length = scalar_length_at(text, pos);
     text.copy(out.data() + (text.size() - pos - length), length, pos);
     pos += length;
