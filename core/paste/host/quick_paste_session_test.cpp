@@ -1,0 +1,106 @@
+#include "core/paste/host/quick_paste_session.h"
+
+#include <gtest/gtest.h>
+
+#include "core/paste/host/input_routing_tick.h"
+#include "core/paste/host/quick_paste_commit.h"
+#include "core/paste/host/routing_host_fixture.h"
+#include "core/store/usage_store.h"
+#include "platform/input.h"
+
+namespace vantrell {
+namespace {
+
+using platform::sim::ReceivedInput;
+using testing::RoutingHost;
+using testing::text_item;
+
+std::vector<std::string> keys_of(platform::sim::SimSession& session, platform::Hwnd window) {
+  std::vector<std::string> out;
+  for (const ReceivedInput& in : session.received_input(window)) {
+    if (in.kind != ReceivedInput::Kind::Key) continue;
+    out.push_back((in.down ? "+" : "-") + std::to_string(in.vk));
+    EXPECT_TRUE(in.injected);
+  }
+  return out;
+}
+
+std::vector<std::string> ids_of(const std::vector<ClipRecord>& records) {
+  std::vector<std::string> ids;
+  for (const auto& r : records) ids.push_back(r.id);
+  return ids;
+}
+
+std::vector<std::string> keys_of(const json::Value& object) {
+  std::vector<std::string> keys;
+  for (const auto& member : *object.as_object()) keys.push_back(member.key);
+  return keys;
+}
+
+// Six items, "a" oldest, and one pinned one; the list shows four.
+void seed(RoutingHost& h) {
+  h.add({text_item("a", "alpha", 1000), text_item("b", "bravo", 2000), text_item("c", "charlie", 3000),
+         text_item("d", "delta", 4000), text_item("e", "echo", 5000), text_item("f", "foxtrot", 6000),
+         text_item("p", "pinned", 500, true)});
+  h.with_state([](HostState& s) { s.config.quick_paste.list_limit = 4; });
+}
+
+// Runs one tick with the clock moving while something waits on it.
+void tick(RoutingHost& h) {
+  (void)h.paste().drive([&] { return run_input_routing_tick(h.host()); });
+}
+
+TEST(QuickPaste, SideButtonOpensMovesAndCommitsIntoTheEditor) {
+  RoutingHost h;
+  seed(h);
+  const auto editor = h.desktop().open_program("C:\\apps\\editor.exe");
+  h.press(editor.window, 1, {300, 300});
+  ASSERT_TRUE(input_routing_pending(h.host()));
+  tick(h);
+
+  QuickPasteState view = h.view();
+  EXPECT_TRUE(view.visible);
+  EXPECT_EQ(ids_of(view.candidates), (std::vector<std::string>{"f", "e", "d", "c", "p"}));
+  EXPECT_EQ(view.active_index, 0);
+  EXPECT_EQ(view.paste_target_window, editor.window);
+  EXPECT_EQ(h.take_commands(), (std::vector<SurfaceCommandCode>{SurfaceCommandCode::ShowQuickPaste}));
+  const auto states = h.take_events("quickPasteState");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(keys_of(states[0]),
+            (std::vector<std::string>{
+                "visible", "activeIndex", "hoverCancel", "items", "totalCount", "stateRevision", "anchorScreenX",
+                "anchorScreenY", "panelWidthPx", "panelHeightPx", "previewWidthPx", "previewOnLeft",
+                "listAnchorRight", "clusterGapPx", "clusterOffsetLeftPx", "clusterOffsetTopPx", "workAreaLeftPx",
+                "workAreaTopPx", "workAreaWidthPx", "workAreaHeightPx", "overlayLeftPx", "overlayTopPx",
+                "overlayWidthPx", "overlayHeightPx", "hostDpiScaleX", "hostDpiScaleY", "shortcut1Action",
+                "shortcut2Action", "enableDeleteShortcut", "enablePasteEnterShortcut", "overlayHint", "fifoArmed",
+                "fifoRemainingCount", "fifoTotalCount", "armedItemId", "armedKind", "pinProvider", "openTargetKind",
+                "openTargetValue", "snipasteAvailable", "pixPinAvailable", "sessionRevision", "enableFifoShortcut"}));
+  EXPECT_EQ(states[0].find("items")->as_array()->size(), 5u);
+  EXPECT_EQ(*states[0].find("overlayHint")->as_string(), "滚轮切换 · 松开 X2 粘贴 · 右键 / Esc 取消");
+  EXPECT_EQ(states[0].find("anchorScreenX")->as_i64(), 300);
+
+  // A wheel step up from the first item wraps to the last of five.
+  h.act(QuickPasteActionCode::Move, -1);
+  tick(h);
+  EXPECT_EQ(h.view().active_index, 4);
+  ASSERT_EQ(h.take_events("quickPasteState").size(), 1u);
+
+  // Releasing with the Enter choice: the overlay closes, then the pinned item
+  // is pasted into the editor and Enter follows.
+  h.act(QuickPasteActionCode::Commit, 1);
+  tick(h);
+  EXPECT_FALSE(h.view().visible);
+  const auto commands = h.take_commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front(), SurfaceCommandCode::HideQuickPaste);
+  EXPECT_EQ(keys_of(h.session(), editor.window),
+            (std::vector<std::string>{"+17", "+86", "-86", "-17", "+13", "-13"}));
+  const SharedHistoryStore store = store_handle(*h.host().shared);
+  auto locked = store.lock();
+  EXPECT_EQ(read_usage(*locked, clip_usage_key("p"))->count, 1);
+  EXPECT_EQ(h.take_toast_message(), "");
+}
+
+}  // namespace
+}  // namespace vantrell
