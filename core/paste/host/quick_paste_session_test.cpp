@@ -4,6 +4,7 @@
 
 #include "core/paste/host/input_routing_tick.h"
 #include "core/paste/host/quick_paste_commit.h"
+#include "core/paste/host/quick_paste_view.h"
 #include "core/paste/host/routing_host_fixture.h"
 #include "core/store/usage_store.h"
 #include "platform/input.h"
@@ -100,6 +101,84 @@ TEST(QuickPaste, SideButtonOpensMovesAndCommitsIntoTheEditor) {
   auto locked = store.lock();
   EXPECT_EQ(read_usage(*locked, clip_usage_key("p"))->count, 1);
   EXPECT_EQ(h.take_toast_message(), "");
+}
+
+}  // namespace
+}  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST(QuickPaste, ATriggerReleasedWhileLoadingCommitsWithoutShowingTheOverlay) {
+  RoutingHost h;
+  seed(h);
+  const auto editor = h.desktop().open_program("C:\\apps\\editor.exe");
+  h.press(editor.window, 0, {10, 10});
+  h.with_state([](HostState& s) { s.parts.find<InputState>()->trigger.released = true; });
+  tick(h);
+  const auto commands = h.take_commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), SurfaceCommandCode::ShowQuickPaste), 0);
+  for (const json::Value& state : h.take_events("quickPasteState")) EXPECT_FALSE(*state.find("visible")->as_bool());
+  EXPECT_EQ(keys_of(h.session(), editor.window), (std::vector<std::string>{"+17", "+86", "-86", "-17"}));
+  EXPECT_FALSE(h.view().visible);
+}
+
+TEST(QuickPaste, ASuppressedPressNeverShowsTheOverlay) {
+  RoutingHost h;
+  seed(h);
+  const auto editor = h.desktop().open_program("C:\\apps\\editor.exe");
+  const RoutedQuickPasteRequest request = h.press(editor.window, 1, {10, 10});
+  h.with_state([&](HostState& s) { s.parts.find<InputState>()->suppressed_presses.insert(request.trigger_serial); });
+  tick(h);
+  EXPECT_TRUE(h.take_commands().empty());
+  EXPECT_TRUE(h.take_events("quickPasteState").empty());
+  // Open but unshown until it is closed; the reveal never comes.
+  EXPECT_TRUE(h.view().visible);
+  EXPECT_FALSE(h.view().reveal_pending);
+  h.clock().advance(std::chrono::seconds(1));
+  tick(h);
+  EXPECT_TRUE(h.take_commands().empty());
+}
+
+TEST(QuickPaste, StartIndexFollowsTheSelectionMemoryAndTheStep) {
+  struct Case {
+    std::optional<std::int32_t> remembered;
+    std::int32_t step;
+    std::int32_t expected;
+  };
+  for (const Case& c : std::vector<Case>{{3, 0, 0}, {1, 1, 2}, {std::nullopt, 4, 1}, {2, -1, 2}}) {
+    RoutingHost h;
+    h.add({text_item("a", "alpha", 1000), text_item("b", "bravo", 2000), text_item("c", "charlie", 3000)});
+    const auto editor = h.desktop().open_program("C:\\apps\\editor.exe");
+    h.with_state([&](HostState& s) {
+      if (c.remembered) {
+        s.parts.find<QuickPasteState>()->selection_memory = SelectionMemory{h.clock().steady_now(), *c.remembered, 0};
+      }
+    });
+    (void)h.press(editor.window, 1, {10, 10});
+    h.with_state([&](HostState& s) {
+      auto& queue = s.parts.find<InputState>()->input_command_queue;
+      queue.back().open.step = c.step;
+    });
+    tick(h);
+    EXPECT_EQ(h.view().active_index, c.expected) << c.step;
+  }
+}
+
+TEST(QuickPaste, ItemsArrayIsRebuiltOnlyWhenACandidateChanged) {
+  QuickPasteState view;
+  view.candidates = {text_item("a", "alpha", 1000), text_item("b", "bravo", 2000)};
+  const auto first = quick_paste_items_json(view, {});
+  EXPECT_EQ(quick_paste_items_json(view, {}), first);
+  view.candidates[1].update_time = UtcDateTime::from_unix_ms(9000);
+  const auto second = quick_paste_items_json(view, {});
+  EXPECT_NE(second, first);
+  const json::Value* revision = (*second)[1].find("contentRevision");
+  ASSERT_NE(revision, nullptr);
+  EXPECT_EQ(revision->as_array()->size(), 3u);
+  EXPECT_TRUE((*revision->as_array())[0].is_null());
+  view.candidates.clear();
+  EXPECT_TRUE(quick_paste_items_json(view, {})->empty());
 }
 
 }  // namespace
