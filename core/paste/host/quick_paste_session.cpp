@@ -170,7 +170,7 @@ Result<json::Value> call_host_request(const Host& host, std::string_view method,
   const auto& handlers = host.shared->services.request_handlers;
   const auto found = handlers.find(method);
   if (found == handlers.end()) {
-    return std::unexpected(Error(ErrorKind::NotFound, "Unknown method: " + std::string(method)));
+    return std::unexpected(Error::not_found("Unknown method: " + std::string(method)));
   }
   return found->second(host, params);
 }

@@ -144,6 +144,10 @@ struct QuickPasteServices {
   std::function<Result<PasteTarget>(const Host&)> current_external_target;
   std::function<void(const Host&)> show_clipboard_window;
   std::function<void(const Host&, std::string_view session_id)> remove_menu_session;
+  // Refreshes the window facts and lets the history window's hide policy
+  // react to the trigger (3 foreground); nothing when absent.
+  std::function<void(const Host&, std::uint8_t trigger)> apply_hide_policy;
+  std::function<void(platform::Hwnd window)> queue_window_thumbnail_refresh;
   // Runs a verb line with a paste target (the repeated-V gesture).
   std::function<Result<json::Value>(const Host&, std::string_view line, platform::Hwnd paste_target)> run_verb;
 };

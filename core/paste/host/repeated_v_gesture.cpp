@@ -8,6 +8,8 @@
 #include "core/paste/host/paste_executors.h"
 #include "core/paste/host/quick_paste_session.h"
 #include "core/paste/host/quick_paste_state.h"
+#include "core/paste/host/surface_command_queue.h"
+#include "platform/window_system.h"
 #include "core/paste/paste_input.h"
 
 namespace vantrell {
@@ -55,6 +57,17 @@ void take_repeated_v_gesture(const Host& host) {
     if (auto ran = services->run_verb(host, "clip show", gesture->paste_target); !ran) {
       verb_error = ran.error().message;
     }
+  } else if (host.shared->services.run_verb) {
+    // The verb runner of the host: the gesture's paste target becomes the
+    // remembered one first, as a verb context would make it.
+    if (gesture->paste_target != 0) {
+      const auto owner = host.shared->desktop->windows->window_thread_process(gesture->paste_target);
+      auto locked = lock_host_state(*host.shared);
+      if (auto* surfaces = locked->parts.find<SurfaceCommandState>()) {
+        surfaces->remembered_paste_target = PasteTarget{gesture->paste_target, owner.process_id};
+      }
+    }
+    if (auto ran = host.shared->services.run_verb(host, "clip show"); !ran) verb_error = ran.error();
   }
   paste.unlock();
   if (verb_error) show_error_toast(host, *verb_error);
