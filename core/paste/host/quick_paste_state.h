@@ -106,6 +106,26 @@ struct NativeQuickPasteActionCall {
 
 struct QuickPasteInputSession;
 
+// What the history window's hide policy decided: the action (0 none, 2 the
+// one a deferred deactivation applies), the kind of hiding, and why.
+struct HidePolicyVerdict {
+  std::uint8_t action = 0;
+  std::uint8_t hide_kind = 0;
+  std::string label;
+  std::vector<std::string> reasons;
+};
+
+// The facts of a deactivation of the history window that the policy reads
+// beside the window facts.
+struct DeactivationFacts {
+  std::uint8_t dismiss_behavior = 2;  // 0 hide, 1 fold, 2 edge-hide
+  bool shown = false;
+  bool deferral = false;
+  bool deferral_allowed = false;
+  bool busy = false;
+  bool keep_open = false;
+};
+
 // Services of the window, surface and request subsystems. An empty member is
 // a service that is absent: its caller takes the stated default.
 struct QuickPasteServices {
@@ -148,6 +168,21 @@ struct QuickPasteServices {
   // react to the trigger (3 foreground); nothing when absent.
   std::function<void(const Host&, std::uint8_t trigger)> apply_hide_policy;
   std::function<void(platform::Hwnd window)> queue_window_thumbnail_refresh;
+  // The history window's hide policy and its application, both under the
+  // held host lock (they must not take it).
+  std::function<HidePolicyVerdict(HostState&, std::uint8_t trigger, const DeactivationFacts* facts)> hide_policy;
+  std::function<void(HostState&, const HidePolicyVerdict&, std::uint8_t trigger)> apply_window_state_event;
+  std::function<void(const Host&)> refresh_window_facts;
+  // 0 not busy, 1 busy, 2 cannot tell (its registry was locked).
+  std::function<std::uint8_t(platform::Hwnd window)> subclassed_window_busy;
+  std::function<bool(const Host&, platform::Point)> pointer_over_clipboard_window;
+  std::function<void(const Host&, bool inside)> update_clipboard_pointer_state;
+  std::function<bool(platform::Hwnd window)> hover_preview_visible;
+  // Saves a host window's geometry (device-independent) with its physical
+  // left and top under the key.
+  std::function<void(const Host&, std::string_view key, double left, double top, double width, double height,
+                     std::int32_t physical_left, std::int32_t physical_top)>
+      save_window_geometry;
   // Runs a verb line with a paste target (the repeated-V gesture).
   std::function<Result<json::Value>(const Host&, std::string_view line, platform::Hwnd paste_target)> run_verb;
 };

@@ -16,6 +16,7 @@
 #include "core/paste/host/paste_host_fixture.h"
 #include "core/paste/host/quick_paste_state.h"
 #include "core/paste/host/surface_command_queue.h"
+#include "core/paste/host/surface_window_registry.h"
 #include "core/store/history_records.h"
 
 namespace vantrell::testing {
@@ -37,6 +38,7 @@ class RoutingHost {
     auto state = lock_host_state(*host().shared);
     state->parts.put(std::make_shared<InputState>());
     state->parts.put(std::make_shared<QuickPasteState>());
+    state->parts.put(std::make_shared<ClipboardWindowTrack>());
   }
 
   PasteHost& paste() { return paste_; }
