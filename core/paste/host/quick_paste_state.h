@@ -183,6 +183,8 @@ struct QuickPasteServices {
   std::function<void(const Host&, std::string_view key, double left, double top, double width, double height,
                      std::int32_t physical_left, std::int32_t physical_top)>
       save_window_geometry;
+  // Asks the screen-pin tool ("snipaste", "pixpin") to pin the clipboard.
+  std::function<TextResult(const Host&, std::string_view tool)> pin_clipboard_image;
   // Runs a verb line with a paste target (the repeated-V gesture).
   std::function<Result<json::Value>(const Host&, std::string_view line, platform::Hwnd paste_target)> run_verb;
 };
