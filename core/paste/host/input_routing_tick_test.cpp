@@ -172,3 +172,27 @@ TEST(InputRoutingTick, PendingWorkAsTheServiceLoopAsks) {
 
 }  // namespace
 }  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST(InputRoutingLoop, TicksWhenTheHooksLeaveWorkAndStopsOnRequest) {
+  Fixture f;
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  std::thread loop([&] { run_input_routing_loop(f.h.host(), stop); });
+  (void)f.h.press(f.editor.window, 1, {50, 50});
+  std::shared_ptr<InputShared> input = f.h.part<InputState>().shared;
+  input->resync_waker.notify();
+  for (int i = 0; i < 20000 && !f.h.view().visible; ++i) {
+    if (f.h.clock().waiter_count() > 0) f.h.clock().advance(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_TRUE(f.h.view().visible);
+  stop->store(true);
+  input->resync_waker.notify();
+  f.h.clock().advance(std::chrono::milliseconds(100));
+  loop.join();
+}
+
+}  // namespace
+}  // namespace vantrell
