@@ -6,6 +6,8 @@
 #include "core/paste/host/quick_paste_commit.h"
 #include "core/paste/host/quick_paste_view.h"
 #include "core/paste/host/routing_host_fixture.h"
+#include "core/paste/host/sequential_paste_session.h"
+#include "core/store/history_changes.h"
 #include "core/store/usage_store.h"
 #include "platform/input.h"
 
@@ -179,6 +181,62 @@ TEST(QuickPaste, ItemsArrayIsRebuiltOnlyWhenACandidateChanged) {
   EXPECT_TRUE((*revision->as_array())[0].is_null());
   view.candidates.clear();
   EXPECT_TRUE(quick_paste_items_json(view, {})->empty());
+}
+
+}  // namespace
+}  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST(QuickPaste, DeletingTheLastCandidateReloadsAnEmptyList) {
+  RoutingHost h;
+  h.add({text_item("only", "one", 1000)});
+  const auto editor = h.desktop().open_program("C:\\apps\\editor.exe");
+  std::vector<std::string> deleted;
+  QuickPasteServices services;
+  services.call_request = [&](const Host& host, std::string_view method, const json::Value& params,
+                              const std::optional<PasteTarget>&) -> Result<json::Value> {
+    EXPECT_EQ(method, "clip.items.delete");
+    const std::string id = *params.find("id")->as_string();
+    deleted.push_back(id);
+    const SharedHistoryStore store = store_handle(*host.shared);
+    auto locked = store.lock();
+    VANTRELL_TRY(delete_clip_record(*locked, id));
+    return json::Value(json::Object{});
+  };
+  h.services(std::move(services));
+  h.press(editor.window, 1, {10, 10});
+  tick(h);
+  ASSERT_EQ(h.view().candidates.size(), 1u);
+  (void)h.take_events("quickPasteState");
+  h.act(QuickPasteActionCode::Delete);
+  tick(h);
+  EXPECT_EQ(deleted, (std::vector<std::string>{"only"}));
+  const QuickPasteState view = h.view();
+  EXPECT_TRUE(view.visible);
+  EXPECT_TRUE(view.candidates.empty());
+  EXPECT_EQ(view.active_index, 0);
+  const auto states = h.take_events("quickPasteState");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0].find("totalCount")->as_i64(), 0);
+  EXPECT_TRUE(states[0].find("items")->as_array()->empty());
+}
+
+TEST(QuickPaste, ARunningSequentialPasteIsWhatTheOverlayLists) {
+  RoutingHost h;
+  seed(h);
+  const auto editor = h.desktop().open_program("C:\\apps\\editor.exe");
+  (void)arm_fifo_session(h.host(), {"b", "c"});
+  h.press(editor.window, 1, {10, 10});
+  tick(h);
+  const QuickPasteState view = h.view();
+  EXPECT_EQ(ids_of(view.candidates), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(view.source, 1);
+  const auto states = h.take_events("quickPasteState");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_TRUE(*states[0].find("fifoArmed")->as_bool());
+  EXPECT_EQ(states[0].find("fifoRemainingCount")->as_i64(), 2);
 }
 
 }  // namespace
