@@ -126,3 +126,47 @@ TEST(QuickPasteCommit, PastingTheLastOfThreeRemembersTheFirstForTheNextSession) 
 
 }  // namespace
 }  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST(QuickPasteCommit, InSequentialModeThePlainCommitOnlyCloses) {
+  RoutingHost h;
+  const Opened o = open_overlay(h);
+  h.act(QuickPasteActionCode::StartFifo);
+  (void)h.paste().drive([&] { return run_input_routing_tick(h.host()); });
+  ASSERT_TRUE(h.view().sequential_mode);
+  ASSERT_EQ(h.view().source, 1);
+  h.act(QuickPasteActionCode::Commit, 0);
+  (void)h.paste().drive([&] { return run_input_routing_tick(h.host()); });
+  EXPECT_FALSE(h.view().visible);
+  EXPECT_EQ(key_count(h.session(), o.editor.window), 0u);
+  EXPECT_EQ(h.take_toast_message().find("失效"), std::string::npos);
+}
+
+TEST(QuickPasteCommit, AnArmedItemRunsItsNativeAction) {
+  RoutingHost h;
+  std::vector<NativeQuickPasteActionCall> calls;
+  QuickPasteServices services;
+  services.run_native_action = [&](const Host&, const NativeQuickPasteActionCall& call) -> Status {
+    calls.push_back(call);
+    return {};
+  };
+  h.services(std::move(services));
+  const Opened o = open_overlay(h);
+  h.with_state([](HostState& s) {
+    QuickPasteState& view = *s.parts.find<QuickPasteState>();
+    view.armed = ArmedQuickPasteAction{view.candidates[0].id, "simulate", std::nullopt, std::nullopt, std::nullopt};
+  });
+  h.act(QuickPasteActionCode::Commit, 0);
+  (void)h.paste().drive([&] { return run_input_routing_tick(h.host()); });
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].record.id, "c");
+  EXPECT_EQ(calls[0].armed.kind, "simulate");
+  EXPECT_EQ(calls[0].target, (PasteTarget{o.editor.window, o.editor.pid}));
+  EXPECT_EQ(key_count(h.session(), o.editor.window), 0u);
+  EXPECT_EQ(h.view().selection_memory->index, 1);
+}
+
+}  // namespace
+}  // namespace vantrell
