@@ -6,6 +6,7 @@
 #include "core/base/log.h"
 #include "core/host/runtime_modes.h"
 #include "core/input/hook_report.h"
+#include "core/input/hooks.h"
 #include "core/input/input_state.h"
 #include "core/paste/host/input_companion_cache.h"
 #include "core/paste/host/paste_executors.h"
@@ -71,13 +72,13 @@ void run_routed_actions(const Host& host) {
       fifo_session_toast(host, "esc", true, entry.fifo_generation);
       continue;
     }
-    if (!sync_input_routing(host)) return;
+    if (!apply_pending_input_resync(host)) return;
     std::uint64_t generation = 0;
     {
       auto locked = lock_host_state(*host.shared);
       if (const QuickPasteState* view = quick_paste_state(*locked)) generation = view->generation;
     }
-    if (!sync_input_routing(host)) continue;
+    if (!apply_pending_input_resync(host)) continue;
     if (entry.generation != generation) continue;
     if (entry.action.code == QuickPasteActionCode::Open) {
       disarm_quick_paste_shortcut_menu(host, entry);
@@ -166,15 +167,15 @@ bool run_input_routing_tick(const Host& host) {
   TickGuard guard(std::move(flag));
   if (!guard.held()) return false;
 
-  (void)sync_input_routing(host);
+  (void)apply_pending_input_resync(host);
   remove_pending_menu_sessions(host);
-  (void)sync_input_routing(host);
+  (void)apply_pending_input_resync(host);
   run_routed_actions(host);
   if (!close_timed_out_overlay(host)) {
     reveal_pending_overlay(host);
     commit_on_alt_release(host);
   }
-  (void)sync_input_routing(host);
+  (void)apply_pending_input_resync(host);
   take_repeated_v_gesture(host);
   if (!is_headless_mode(host)) refresh_input_companion_cache(host);
   report_input_gaps(host);
@@ -208,7 +209,7 @@ bool input_routing_pending(const Host& host) {
 }
 
 void disarm_quick_paste_shortcut_menu(const Host& host, const RoutedQuickPasteRequest& request) {
-  if (!sync_input_routing(host) || request.disarm != 1) return;
+  if (!apply_pending_input_resync(host) || request.disarm != 1) return;
   platform::Hwnd target = request.open.target;
   {
     auto locked = lock_host_state(*host.shared);

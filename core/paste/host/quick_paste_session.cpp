@@ -93,7 +93,7 @@ void delete_highlighted(const Host& host) {
     generation = view->generation;
     services = view->services;
   }
-  if (!sync_input_routing(host) || !id || !enabled) return;
+  if (!apply_pending_input_resync(host) || !id || !enabled) return;
   json::Object params;
   params.push_back("id", *id);
   const Result<json::Value> result = call_host_request(host, "clip.items.delete", json::Value(std::move(params)), {});
@@ -185,8 +185,6 @@ bool apply_routing_locked(const Host& host, HostState& state) {
   return resync_input_state(*input->shared, state, *host.shared->desktop->input, is_headless_mode(host));
 }
 
-bool sync_input_routing(const Host& host) { return apply_pending_input_resync(host); }
-
 bool routing_change_pending(HostState& state) {
   const InputState* input = state.parts.find<InputState>();
   return input != nullptr && input->shared->resync_requested.load();
@@ -219,7 +217,7 @@ Result<LoadedCandidates> load_quick_paste_candidates(const SharedHistoryStore& s
 }
 
 void open_quick_paste_session(const Host& host, const QuickPasteOpenRequest& request) {
-  if (!sync_input_routing(host)) return;
+  if (!apply_pending_input_resync(host)) return;
   const DesktopIo io = host_desktop_io(host);
   CandidateSource source;
   std::int32_t limit = 0;
@@ -368,7 +366,7 @@ void open_quick_paste_session(const Host& host, const QuickPasteOpenRequest& req
 }
 
 void handle_quick_paste_action(const Host& host, const QuickPasteAction& action) {
-  if (!sync_input_routing(host)) return;
+  if (!apply_pending_input_resync(host)) return;
   switch (action.code) {
     case QuickPasteActionCode::Commit:
       (void)commit_quick_paste(host, static_cast<std::uint8_t>(action.value));

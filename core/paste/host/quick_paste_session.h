@@ -36,8 +36,6 @@ void show_quick_paste_error_toast(const Host& host, std::string_view message);
 // Applies a pending routing change under the held lock; whether routed
 // quick-paste requests are still accepted.
 bool apply_routing_locked(const Host& host, HostState& state);
-// The same, taking the lock (waiting).
-bool sync_input_routing(const Host& host);
 // A routing change is pending: requested, or input went by unseen.
 bool routing_change_pending(HostState& state);
 
