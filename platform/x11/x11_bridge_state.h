@@ -146,6 +146,7 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
 
   // Clipboard in (x11_selection_in.cpp).
   void on_owner_change(xcb_window_t owner, xcb_timestamp_t when);
+  bool acceptable_type(xcb_atom_t target, xcb_atom_t type, std::uint8_t format);
   std::variant<std::vector<std::byte>, ReadFailure> read_target(xcb_atom_t target, xcb_timestamp_t when);
   EventPtr wait_for(const std::function<bool(const xcb_generic_event_t&)>& wanted,
                     SteadyClock::time_point deadline);

@@ -73,6 +73,7 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
   if (!first) return failure("the answer could not be read");
   if (first->type == XCB_ATOM_NONE) return failure("the owner announced data it did not store");
   if (first->type != atom("INCR")) {
+    if (!acceptable_type(target, first->type, first->format)) return failure("the data has the wrong type");
     if (first->bytes_after > 0) {
       return failure("over " + std::to_string(kMaxFormatBytes) + " bytes", ReadFailure::Kind::TooLarge);
     }
@@ -80,11 +81,11 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
   }
 
   // INCR: the owner sends chunks, each after we delete the previous one; an
-  // empty chunk ends the transfer. The announced size is what the owner says
-  // it will send.
-  if (first->format != 32 || first->value.size() < 4) return failure("malformed INCR announcement");
+  // empty chunk ends the transfer. The announced size is a lower bound of
+  // what it will send (some owners announce none).
+  if (first->format != 32) return failure("malformed INCR announcement");
   std::uint32_t announced = 0;
-  std::memcpy(&announced, first->value.data(), 4);
+  if (first->value.size() >= 4) std::memcpy(&announced, first->value.data(), 4);
   if (announced > kIncrMaxAnnounced) {
     return failure("announced " + std::to_string(announced) + " bytes, over the limit", ReadFailure::Kind::TooLarge);
   }
@@ -100,25 +101,38 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
         },
         step_deadline());
     if (!chunk) {
-      return failure("the owner stopped after " + std::to_string(out.size()) + " of " + std::to_string(announced) +
-                     " bytes");
+      return failure("the owner stopped after " + std::to_string(out.size()) + " bytes");
     }
     if (owner_changed_during_read) return failure("the owner went away during the transfer");
     auto part = take_property(c, window, notify->property);
     if (!part) return failure("a chunk could not be read");
     if (part->value.empty()) break;
-    if (chunk_type == XCB_ATOM_NONE) chunk_type = part->type;
+    if (chunk_type == XCB_ATOM_NONE) {
+      chunk_type = part->type;
+      if (!acceptable_type(target, chunk_type, part->format)) return failure("the data has the wrong type");
+    }
     if (part->type != chunk_type) return failure("chunks of different types");
-    if (out.size() + part->value.size() > announced) {
-      return failure("sent more than the " + std::to_string(announced) + " bytes it announced");
+    if (out.size() + part->value.size() > kMaxFormatBytes) {
+      return failure("over " + std::to_string(kMaxFormatBytes) + " bytes", ReadFailure::Kind::TooLarge);
     }
     out.insert(out.end(), part->value.begin(), part->value.end());
   }
-  if (out.size() != announced) {
+  if (out.size() < announced) {
     return failure("sent " + std::to_string(out.size()) + " of the " + std::to_string(announced) +
                    " bytes it announced");
   }
   return out;
+}
+
+bool Bridge::State::acceptable_type(xcb_atom_t target, xcb_atom_t type, std::uint8_t format) {
+  if (target == atom("TARGETS")) return format == 32 && (type == XCB_ATOM_ATOM || type == target);
+  if (format != 8) return false;
+  if (type == target) return true;
+  // Text may come labelled with any of the text types.
+  for (const char* text_type : {"UTF8_STRING", "STRING", "TEXT", "C_STRING", "text/plain;charset=utf-8", "text/plain"}) {
+    if (type == atom(text_type)) return true;
+  }
+  return false;
 }
 
 void Bridge::State::on_owner_change(xcb_window_t owner, xcb_timestamp_t when) {

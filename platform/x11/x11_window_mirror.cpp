@@ -101,11 +101,13 @@ void Bridge::State::on_active_change() {
   xcb_window_t w = 0;
   std::memcpy(&w, bytes->data(), 4);
   if (w == XCB_WINDOW_NONE || w == active) return;
-  active = w;
   auto it = mirrored.find(w);
   if (it == mirrored.end() || !session->is_window(it->second.hwnd)) {
     const auto host_pid = window_pid(w);
-    if (host_pid && *host_pid == own_host_pid) return;  // the program's own window
+    if (host_pid && *host_pid == own_host_pid) {  // the program's own window
+      active = w;
+      return;
+    }
     sim::ProgramWindowSpec spec;
     spec.pid = sim_program_for(host_pid.value_or(0));
     if (auto cls = property_bytes(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
@@ -132,6 +134,7 @@ void Bridge::State::on_active_change() {
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, mask);
     it = mirrored.insert_or_assign(w, MirroredWindow{h, spec.pid, host_pid.value_or(0)}).first;
   }
+  active = w;
   session->user_activate(it->second.hwnd);
 }
 

@@ -1,0 +1,341 @@
+#pragma once
+
+// For the tests of this folder: a private X server (Xvfb on a free display,
+// ended with the fixture), running X command-line clients against it, and a
+// scripted selection owner that misbehaves on purpose.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace vantrell::platform::x11::testing {
+
+inline bool program_exists(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The environment with DISPLAY replaced.
+inline std::vector<std::string> environment_with_display(const std::string& display) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) out.emplace_back(*e);
+  }
+  out.push_back("DISPLAY=" + display);
+  return out;
+}
+
+struct Spawned {
+  pid_t pid = -1;
+  int in = -1;   // its standard input (when asked for)
+  int out = -1;  // its standard output (when asked for)
+};
+
+inline Spawned spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool pipe_in,
+                     bool pipe_out, int extra_fd = -1) {
+  Spawned s;
+  int in_pipe[2] = {-1, -1};
+  int out_pipe[2] = {-1, -1};
+  if (pipe_in && ::pipe2(in_pipe, O_CLOEXEC) != 0) return s;
+  if (pipe_out && ::pipe2(out_pipe, O_CLOEXEC) != 0) return s;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pipe_in) posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (pipe_out) posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (extra_fd >= 0) posix_spawn_file_actions_adddup2(&actions, extra_fd, extra_fd);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  // Its own process group, so that it and what it forks can be ended at once.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  if (posix_spawnp(&s.pid, argv[0], &actions, &attr, argv.data(), envp.data()) != 0) s.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (pipe_in) {
+    ::close(in_pipe[0]);
+    s.in = in_pipe[1];
+  }
+  if (pipe_out) {
+    ::close(out_pipe[1]);
+    s.out = out_pipe[0];
+  }
+  return s;
+}
+
+// A private Xvfb on a display number it picks itself.
+class TestDisplay {
+ public:
+  TestDisplay() {
+    if (!program_exists("Xvfb")) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                     "-noreset"},
+                    environment_with_display(""), false, false, fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && ::poll(&p, 1, 100) >= 0) {
+      char buffer[16];
+      if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, static_cast<std::size_t>(n));
+      if (number.find('\n') != std::string::npos) break;
+    }
+    ::close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~TestDisplay() {
+    if (server_.pid > 0) {
+      ::kill(-server_.pid, SIGTERM);
+      int status = 0;
+      ::waitpid(server_.pid, &status, 0);
+    }
+  }
+  TestDisplay(const TestDisplay&) = delete;
+  TestDisplay& operator=(const TestDisplay&) = delete;
+
+  bool ok() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  Spawned server_;
+  std::string name_;
+};
+
+// Runs an X client to its end; its output, or none when it failed or ran
+// over the time limit.
+// A client that forks a server of its own (xclip -i) keeps no output pipe:
+// `capture` is false for those.
+inline std::optional<std::string> run_client(const TestDisplay& display, const std::vector<std::string>& args,
+                                             std::string_view input = {}, bool capture = true,
+                                             std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  Spawned s = spawn(args, environment_with_display(display.name()), true, capture);
+  if (s.pid < 0) return std::nullopt;
+  std::thread writer([&] {
+    std::size_t done = 0;
+    while (done < input.size()) {
+      const ssize_t n = ::write(s.in, input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(s.in);
+  });
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd p{s.out, POLLIN, 0};
+  bool timed_out = false;
+  for (;;) {
+    if (!capture) {
+      int status = 0;
+      const pid_t done = ::waitpid(s.pid, &status, WNOHANG);
+      if (done == s.pid) {
+        writer.join();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+        return out;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        timed_out = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      timed_out = true;
+      break;
+    }
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[65536];
+    const ssize_t n = ::read(s.out, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (s.out >= 0) ::close(s.out);
+  if (timed_out) ::kill(-s.pid, SIGKILL);
+  writer.join();
+  int status = 0;
+  ::waitpid(s.pid, &status, 0);
+  if (timed_out || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+// Waits until `done` holds (bounded).
+inline bool eventually(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+// An X client of the test's own that owns CLIPBOARD with one text target and
+// answers readers as told.
+class ScriptedOwner {
+ public:
+  enum class Mode {
+    Good,          // answers every request properly
+    NeverAnswer,   // takes the requests and says nothing
+    WrongType,     // stores the text as 32-bit integers
+    LyingIncr,     // announces 1000 bytes in INCR, sends 10 and ends
+    DiesMidIncr,   // announces INCR, sends one chunk and disconnects
+    Refuses,       // answers every conversion with no property
+  };
+
+  ScriptedOwner(const TestDisplay& display, Mode mode, std::string text, std::uint32_t net_wm_pid = 0)
+      : mode_(mode), text_(std::move(text)) {
+    c_ = xcb_connect(display.name().c_str(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const std::uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, mask);
+    if (net_wm_pid != 0) {
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                          &net_wm_pid);
+    }
+    xcb_set_selection_owner(c_, window_, atom("CLIPBOARD"), XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~ScriptedOwner() {
+    stop_ = true;
+    thread_.join();
+    if (c_ != nullptr) xcb_disconnect(c_);
+  }
+  ScriptedOwner(const ScriptedOwner&) = delete;
+  ScriptedOwner& operator=(const ScriptedOwner&) = delete;
+
+ private:
+  xcb_atom_t atom(const char* name) {
+    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                                    nullptr);
+    const xcb_atom_t a = r != nullptr ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    return a;
+  }
+
+  void notify(const xcb_selection_request_event_t& e, xcb_atom_t property) {
+    xcb_selection_notify_event_t n;
+    std::memset(&n, 0, sizeof n);
+    n.response_type = XCB_SELECTION_NOTIFY;
+    n.time = e.time;
+    n.requestor = e.requestor;
+    n.selection = e.selection;
+    n.target = e.target;
+    n.property = property;
+    xcb_send_event(c_, 0, e.requestor, 0, reinterpret_cast<const char*>(&n));
+    xcb_flush(c_);
+  }
+
+  void serve() {
+    const xcb_atom_t targets = atom("TARGETS");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    const xcb_atom_t incr = atom("INCR");
+    xcb_window_t incr_requestor = 0;
+    xcb_atom_t incr_property = 0;
+    int incr_step = 0;
+    while (!stop_) {
+      xcb_generic_event_t* ev = xcb_poll_for_event(c_);
+      if (ev == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      const std::uint8_t type = ev->response_type & 0x7F;
+      if (type == XCB_SELECTION_REQUEST) {
+        const auto e = *reinterpret_cast<xcb_selection_request_event_t*>(ev);
+        if (e.target == targets) {
+          const xcb_atom_t list[] = {targets, utf8};
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, XCB_ATOM_ATOM, 32, 2, list);
+          notify(e, e.property);
+        } else if (mode_ == Mode::Good) {
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, utf8, 8,
+                              static_cast<std::uint32_t>(text_.size()), text_.data());
+          notify(e, e.property);
+        } else if (mode_ == Mode::WrongType) {
+          const std::uint32_t numbers[] = {1, 2, 3};
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, XCB_ATOM_INTEGER, 32, 3, numbers);
+          notify(e, e.property);
+        } else if (mode_ == Mode::Refuses) {
+          notify(e, XCB_ATOM_NONE);
+        } else if (mode_ == Mode::LyingIncr || mode_ == Mode::DiesMidIncr) {
+          const std::uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+          xcb_change_window_attributes(c_, e.requestor, XCB_CW_EVENT_MASK, mask);
+          const std::uint32_t announced = 1000;
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, incr, 32, 1, &announced);
+          incr_requestor = e.requestor;
+          incr_property = e.property;
+          incr_step = 0;
+          notify(e, e.property);
+        }
+      } else if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+        if (p->window == incr_requestor && p->atom == incr_property && p->state == XCB_PROPERTY_DELETE) {
+          if (incr_step == 0) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, incr_requestor, incr_property, utf8, 8, 10, "0123456789");
+            xcb_flush(c_);
+            if (mode_ == Mode::DiesMidIncr) {
+              std::free(ev);
+              xcb_disconnect(c_);
+              c_ = nullptr;
+              return;
+            }
+          } else if (incr_step == 1) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, incr_requestor, incr_property, utf8, 8, 0, "");
+            xcb_flush(c_);
+          }
+          ++incr_step;
+        }
+      }
+      std::free(ev);
+    }
+  }
+
+  Mode mode_;
+  std::string text_;
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t window_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace vantrell::platform::x11::testing
