@@ -156,6 +156,11 @@ void Bridge::State::handle(EventPtr ev) {
     case XCB_KEY_RELEASE:
       on_key(*reinterpret_cast<const xcb_key_press_event_t*>(ev.ev), type == XCB_KEY_PRESS);
       break;
+    case XCB_GE_GENERIC: {
+      const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(ev.ev);
+      if (has_xi2 && ge->extension == xinput_opcode) on_raw(*ge);
+      break;
+    }
     default:
       break;
   }
@@ -208,6 +213,7 @@ void Bridge::State::run() {
       run_tasks();
       continue;
     }
+    flush_motion();
     expire_outgoing();
     xcb_flush(c);
     wait_readable(c, wake_fd, std::chrono::milliseconds(100));
@@ -301,6 +307,7 @@ Result<std::unique_ptr<Bridge>> Bridge::start(sim::SimDesktop& desktop, BridgeOp
                                         XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
   s->keysyms = xcb_key_symbols_alloc(s->c);
   if (s->options.mirror_windows) s->watch_root();
+  if (s->options.raw_input) s->select_raw_input();
   xcb_flush(s->c);
 
   s->wake_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

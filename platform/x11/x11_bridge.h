@@ -38,6 +38,8 @@ struct BridgeOptions {
   std::chrono::milliseconds activation_timeout{500};
   // Mirror the active window of the real desktop into the simulation.
   bool mirror_windows = true;
+  // Feed the user's raw keys, buttons and wheel to the low-level hooks.
+  bool raw_input = true;
 };
 
 // What the bridge did, for tests and the log.

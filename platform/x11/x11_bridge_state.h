@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -137,6 +138,13 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   xcb_key_symbols_t* keysyms = nullptr;
   std::vector<HotkeyGrab> grabs;
 
+  // Raw input.
+  bool has_xi2 = false;
+  std::set<std::uint16_t> xtest_devices;
+  std::uint32_t own_fake_pending = 0;  // raw events of our own paste keys still to come
+  bool motion_pending = false;
+  std::set<std::uint16_t> hotkeys_down;  // keycodes of grabbed hotkeys pressed and not yet released
+
   // The loop (x11_bridge.cpp).
   void run();
   EventPtr next_event(std::optional<SteadyClock::time_point> deadline);
@@ -175,6 +183,13 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   std::uint32_t grab(std::uint32_t win_mods, std::uint16_t vk);  // 0 or a Win32 error
   void ungrab(std::uint32_t win_mods, std::uint16_t vk);
   void on_key(const xcb_key_press_event_t& e, bool down);
+
+  // Raw input (x11_raw_input.cpp).
+  void select_raw_input();
+  std::optional<Point> pointer();
+  void on_raw(const xcb_ge_generic_event_t& e);
+  void flush_motion();
+  bool grabbed_with_current_modifiers(std::uint16_t keycode);
 };
 
 }  // namespace vantrell::platform::x11

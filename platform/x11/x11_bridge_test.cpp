@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 
 #include "core/base/text.h"
@@ -14,6 +15,8 @@
 #include "platform/input.h"
 #include "platform/last_error.h"
 #include "platform/messages.h"
+#include "platform/hooks.h"
+#include "platform/sim/sim_pump_thread.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/temp_folder.h"
 #include "platform/x11/x11_formats.h"
@@ -372,6 +375,53 @@ TEST_F(BridgeTest, AHotkeyHeldByAnotherClientIsAlreadyRegistered) {
   EXPECT_FALSE(hotkeys.register_hotkey(0, 8, kModControl | kModAlt, 'J'));
   EXPECT_EQ(last_error(), kErrorHotkeyAlreadyRegistered);
   EXPECT_TRUE(session_->hotkeys().empty()) << "the refused hotkey is not left in the table";
+}
+
+// What the program's low-level hooks saw.
+struct SeenInput {
+  std::mutex mutex;
+  std::vector<std::pair<std::uint32_t, bool>> keys;  // vk, down
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> mice;  // message, mouse data
+};
+SeenInput* g_seen = nullptr;
+sim::SimSession* g_session = nullptr;
+HookHandle g_keyboard_hook = 0;
+HookHandle g_mouse_hook = 0;
+
+TEST_F(BridgeTest, RawKeysAndWheelReachTheHooks) {
+  if (!testing::program_exists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  sim::PumpThread hook_thread(*session_);
+  SeenInput seen;
+  g_seen = &seen;
+  g_session = session_.get();
+  hook_thread.run([&] {
+    g_keyboard_hook =
+        session_->set_windows_hook(kWhKeyboardLl, [](std::int32_t code, std::uint64_t w, std::int64_t l) -> std::int64_t {
+          const KeyboardHookData* k = keyboard_hook_data(l);
+          {
+            std::lock_guard g(g_seen->mutex);
+            g_seen->keys.emplace_back(k->vk, (k->flags & kLlkhfUp) == 0);
+          }
+          return g_session->call_next_hook(g_keyboard_hook, code, w, l);
+        });
+    g_mouse_hook =
+        session_->set_windows_hook(kWhMouseLl, [](std::int32_t code, std::uint64_t w, std::int64_t l) -> std::int64_t {
+          if (w != kWmMouseMove) {
+            std::lock_guard g(g_seen->mutex);
+            g_seen->mice.emplace_back(static_cast<std::uint32_t>(w), mouse_hook_data(l)->mouse_data);
+          }
+          return g_session->call_next_hook(g_mouse_hook, code, w, l);
+        });
+  });
+  ASSERT_TRUE(run_client(*display_, {"xdotool", "key", "x", "click", "4"}));
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard g(seen.mutex);
+    return seen.keys.size() >= 2 && !seen.mice.empty();
+  }));
+  std::lock_guard g(seen.mutex);
+  EXPECT_EQ(seen.keys[0], (std::pair<std::uint32_t, bool>{'X', true}));
+  EXPECT_EQ(seen.keys[1], (std::pair<std::uint32_t, bool>{'X', false}));
+  EXPECT_EQ(seen.mice[0], (std::pair<std::uint32_t, std::uint32_t>{kWmMouseWheel, 120u << 16}));
 }
 
 }  // namespace

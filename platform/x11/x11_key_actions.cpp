@@ -95,6 +95,7 @@ void Bridge::State::replay(xcb_window_t target, std::vector<InputRecord> records
     }
     const bool up = (r.ki.flags & kKeyEventKeyUp) != 0;
     xcb_test_fake_input(c, up ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    if (has_xi2) ++own_fake_pending;
   }
   xcb_flush(c);
 }
@@ -143,6 +144,7 @@ void Bridge::State::ungrab(std::uint32_t win_mods, std::uint16_t vk) {
 }
 
 void Bridge::State::on_key(const xcb_key_press_event_t& e, bool down) {
+  if (has_xi2) return;  // raw input carries the hotkey with its modifiers
   const std::uint16_t state = e.state & ~std::uint16_t{0x0012};
   for (const HotkeyGrab& g : grabs) {
     if (g.keycode != e.detail || g.mods != (state & 0x004D)) continue;

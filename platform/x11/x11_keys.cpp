@@ -1,5 +1,7 @@
 #include "platform/x11/x11_keys.h"
 
+#include <initializer_list>
+
 #include "platform/hotkeys.h"
 
 namespace vantrell::platform::x11 {
@@ -65,6 +67,23 @@ std::uint32_t keysym_of_vk(std::uint16_t vk) {
   if (vk >= 0x70 && vk <= 0x87) return 0xffbe + (vk - 0x70u);  // F1..F24
   for (const KeyPair& k : kKeys) {
     if (k.vk == vk) return k.keysym;
+  }
+  return 0;
+}
+
+std::uint16_t vk_of_keysym(std::uint32_t keysym) {
+  if (keysym >= 'a' && keysym <= 'z') return static_cast<std::uint16_t>(keysym - 'a' + 'A');
+  if (keysym >= 'A' && keysym <= 'Z') return static_cast<std::uint16_t>(keysym);
+  if (keysym >= '0' && keysym <= '9') return static_cast<std::uint16_t>(keysym);
+  if (keysym >= 0xffb0 && keysym <= 0xffb9) return static_cast<std::uint16_t>(0x60 + (keysym - 0xffb0));
+  if (keysym >= 0xffbe && keysym <= 0xffd5) return static_cast<std::uint16_t>(0x70 + (keysym - 0xffbe));
+  // The generic modifier keys share keysyms with the left ones: the
+  // specific keys win.
+  for (std::uint16_t specific : {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5}) {
+    if (keysym_of_vk(specific) == keysym) return specific;
+  }
+  for (const KeyPair& k : kKeys) {
+    if (k.keysym == keysym) return k.vk;
   }
   return 0;
 }

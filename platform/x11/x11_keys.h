@@ -9,6 +9,9 @@ namespace vantrell::platform::x11 {
 // The keysym a virtual key types without Shift (letters lower case); 0 for
 // keys without one.
 std::uint32_t keysym_of_vk(std::uint16_t vk);
+// The virtual key of a keysym (either case of a letter; left and right
+// modifier keys apart); 0 for keysyms without one.
+std::uint16_t vk_of_keysym(std::uint32_t keysym);
 // The keysym of a UTF-16 unit typed as a character (Latin-1 keysyms for the
 // first 256, Unicode keysyms above); 0 for surrogates.
 std::uint32_t keysym_of_unit(char16_t unit);
