@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -233,7 +235,8 @@ class ScriptedOwner {
       xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
                           &net_wm_pid);
     }
-    xcb_set_selection_owner(c_, window_, atom("CLIPBOARD"), XCB_CURRENT_TIME);
+    clipboard_ = atom("CLIPBOARD");
+    xcb_set_selection_owner(c_, window_, clipboard_, XCB_CURRENT_TIME);
     xcb_flush(c_);
     thread_ = std::thread([this] { serve(); });
   }
@@ -244,6 +247,16 @@ class ScriptedOwner {
   }
   ScriptedOwner(const ScriptedOwner&) = delete;
   ScriptedOwner& operator=(const ScriptedOwner&) = delete;
+
+  // A new copy: new text, the clipboard taken again.
+  void copy(std::string text) {
+    {
+      std::lock_guard g(text_mutex_);
+      text_ = std::move(text);
+    }
+    xcb_set_selection_owner(c_, window_, clipboard_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+  }
 
  private:
   xcb_atom_t atom(const char* name) {
@@ -277,7 +290,8 @@ class ScriptedOwner {
     while (!stop_) {
       xcb_generic_event_t* ev = xcb_poll_for_event(c_);
       if (ev == nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        ::poll(&p, 1, 20);
         continue;
       }
       const std::uint8_t type = ev->response_type & 0x7F;
@@ -288,6 +302,7 @@ class ScriptedOwner {
           xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, XCB_ATOM_ATOM, 32, 2, list);
           notify(e, e.property);
         } else if (mode_ == Mode::Good) {
+          std::lock_guard g(text_mutex_);
           xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, utf8, 8,
                               static_cast<std::uint32_t>(text_.size()), text_.data());
           notify(e, e.property);
@@ -331,11 +346,105 @@ class ScriptedOwner {
   }
 
   Mode mode_;
+  std::mutex text_mutex_;
   std::string text_;
   xcb_connection_t* c_ = nullptr;
   xcb_window_t window_ = 0;
+  xcb_atom_t clipboard_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// An X client of the test's own that reads CLIPBOARD targets, following
+// INCR transfers.
+class SelectionReader {
+ public:
+  explicit SelectionReader(const TestDisplay& display) {
+    c_ = xcb_connect(display.name().c_str(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const std::uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, mask);
+    property_ = atom("READER_PROPERTY");
+    incr_ = atom("INCR");
+    xcb_flush(c_);
+  }
+  ~SelectionReader() { xcb_disconnect(c_); }
+  SelectionReader(const SelectionReader&) = delete;
+  SelectionReader& operator=(const SelectionReader&) = delete;
+
+  std::optional<std::string> read(const char* target, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    xcb_convert_selection(c_, window_, atom("CLIPBOARD"), atom(target), property_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    auto notify = wait(XCB_SELECTION_NOTIFY, deadline);
+    if (!notify) return std::nullopt;
+    const auto property = reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property;
+    if (property == XCB_ATOM_NONE) return std::nullopt;
+    std::string out;
+    xcb_atom_t type = take(out);
+    if (type != incr_) return out;
+    out.clear();
+    for (;;) {
+      for (;;) {
+        auto ev = wait(XCB_PROPERTY_NOTIFY, deadline);
+        if (!ev) return std::nullopt;
+        const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev.get());
+        if (p->atom == property_ && p->state == XCB_PROPERTY_NEW_VALUE) break;
+      }
+      const std::size_t before = out.size();
+      take(out);
+      if (out.size() == before) return out;
+    }
+  }
+
+ private:
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  using Event = std::unique_ptr<xcb_generic_event_t, Free>;
+
+  xcb_atom_t atom(const char* name) {
+    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                                    nullptr);
+    const xcb_atom_t a = r != nullptr ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    return a;
+  }
+
+  Event wait(std::uint8_t type, std::chrono::steady_clock::time_point deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
+      Event ev(xcb_poll_for_event(c_));
+      if (!ev) {
+        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        ::poll(&p, 1, 5);
+        continue;
+      }
+      if ((ev->response_type & 0x7F) == type) return ev;
+    }
+    return nullptr;
+  }
+
+  // Appends the property's value and deletes it; gives its type.
+  xcb_atom_t take(std::string& out) {
+    auto* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, 64u * 1024 * 1024), nullptr);
+    if (r == nullptr) return XCB_ATOM_NONE;
+    const xcb_atom_t type = r->type;
+    if (type != incr_) {
+      out.append(static_cast<const char*>(xcb_get_property_value(r)),
+                 static_cast<std::size_t>(xcb_get_property_value_length(r)));
+    }
+    std::free(r);
+    xcb_flush(c_);
+    return type;
+  }
+
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t window_ = 0;
+  xcb_atom_t property_ = 0;
+  xcb_atom_t incr_ = 0;
 };
 
 }  // namespace vantrell::platform::x11::testing
