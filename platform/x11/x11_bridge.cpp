@@ -156,6 +156,9 @@ void Bridge::State::handle(EventPtr ev) {
     case XCB_KEY_RELEASE:
       on_key(*reinterpret_cast<const xcb_key_press_event_t*>(ev.ev), type == XCB_KEY_PRESS);
       break;
+    case XCB_MAPPING_NOTIFY:
+      xcb_refresh_keyboard_mapping(keysyms, reinterpret_cast<xcb_mapping_notify_event_t*>(ev.ev));
+      break;
     case XCB_GE_GENERIC: {
       const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(ev.ev);
       if (has_xi2 && ge->extension == xinput_opcode) on_raw(*ge);
@@ -234,6 +237,9 @@ Bridge::~Bridge() {
   state_->stopping = true;
   state_->wake();
   if (state_->thread.joinable()) state_->thread.join();
+  // The spare key typed characters without a key of their own: it gets its
+  // empty mapping back.
+  if (state_->c != nullptr && xcb_connection_has_error(state_->c) == 0) state_->release_spare_key();
   if (state_->keysyms != nullptr) xcb_key_symbols_free(state_->keysyms);
   if (state_->c != nullptr) xcb_disconnect(state_->c);
   if (state_->wake_fd >= 0) ::close(state_->wake_fd);
@@ -274,6 +280,7 @@ Result<std::unique_ptr<Bridge>> Bridge::start(sim::SimDesktop& desktop, BridgeOp
   s->options = std::move(options);
   s->session = desktop.session;
   s->fs = desktop.desktop.fs;
+  s->processes = desktop.processes;
   s->own_host_pid = static_cast<std::uint32_t>(::getpid());
   s->log = &log::target("vantrell_platform::x11");
   int screen_number = 0;

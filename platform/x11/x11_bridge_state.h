@@ -23,6 +23,7 @@
 
 #include "core/base/log.h"
 #include "platform/fs.h"
+#include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_session.h"
 #include "platform/x11/x11_bridge.h"
 #include "platform/x11/x11_formats.h"
@@ -86,6 +87,7 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   BridgeOptions options;
   std::shared_ptr<sim::SimSession> session;
   std::shared_ptr<FileSystem> fs;
+  std::shared_ptr<sim::SimProcesses> processes;  // may be null
   std::uint32_t own_host_pid = 0;
   log::Logger* log = nullptr;
 
@@ -138,6 +140,12 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   xcb_key_symbols_t* keysyms = nullptr;
   std::vector<HotkeyGrab> grabs;
 
+  // A key without keysyms, mapped for the moment to a character no key types.
+  xcb_keycode_t spare_keycode = 0;
+  std::uint8_t spare_keysyms_per_code = 0;
+  std::uint32_t spare_keysym = 0;
+  char16_t pending_high_surrogate = 0;
+
   // Raw input.
   bool has_xi2 = false;
   std::set<std::uint16_t> xtest_devices;
@@ -182,6 +190,8 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   void replay(xcb_window_t target, std::vector<InputRecord> records);
   std::uint32_t grab(std::uint32_t win_mods, std::uint16_t vk);  // 0 or a Win32 error
   void ungrab(std::uint32_t win_mods, std::uint16_t vk);
+  xcb_keycode_t spare_key_for(std::uint32_t keysym);
+  void release_spare_key();
   void on_key(const xcb_key_press_event_t& e, bool down);
 
   // Raw input (x11_raw_input.cpp).

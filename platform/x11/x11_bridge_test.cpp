@@ -330,8 +330,11 @@ TEST_F(BridgeTest, TheActiveWindowIsMirroredAndFollowsItsTitleAndClosing) {
                       "Draft2.md");
   xcb_flush(window->c);
   EXPECT_TRUE(eventually([&] { return session_->window_text(mirrored) == "Draft2.md"; }));
+  const std::uint32_t pid = session_->window_thread_process(mirrored).process_id;
   window.reset();
   EXPECT_TRUE(eventually([&] { return !session_->is_window(mirrored); }));
+  EXPECT_TRUE(eventually([&] { return !session_->program_image(pid).has_value(); }))
+      << "its program ended with its last window";
 }
 
 TEST_F(BridgeTest, PasteKeysReachTheRealWindowInOrder) {
@@ -348,6 +351,22 @@ TEST_F(BridgeTest, PasteKeysReachTheRealWindowInOrder) {
       {0xffe3, true}, {'v', true}, {'v', false}, {0xffe3, false},
       {0xffe1, true}, {0xff63, true}, {0xff63, false}, {0xffe1, false}};
   EXPECT_EQ(window.keys(8), expected);
+}
+
+TEST_F(BridgeTest, CharactersWithoutAKeyAreTypedOnASpareKey) {
+  TestWindow window(display_->name());
+  window.activate();
+  ASSERT_TRUE(eventually([&] { return session_->class_name(session_->foreground_window()) == "Editor"; }));
+  auto unit = [](char16_t u, bool up) {
+    InputRecord r = InputRecord::key(0, kKeyEventUnicode | (up ? kKeyEventKeyUp : 0), 0);
+    r.ki.scan = u;
+    return r;
+  };
+  const InputRecord records[] = {unit(u'a', false), unit(u'a', true), unit(0x4E2D, false), unit(0x4E2D, true)};
+  ASSERT_EQ(desktop_.desktop.input->send_input(records), 4u);
+  const std::vector<std::pair<std::uint32_t, bool>> expected = {
+      {'a', true}, {'a', false}, {0x01004E2D, true}, {0x01004E2D, false}};
+  EXPECT_EQ(window.keys(4), expected);
 }
 
 TEST_F(BridgeTest, AGrabbedHotkeyPostsItsMessage) {

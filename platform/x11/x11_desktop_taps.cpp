@@ -76,7 +76,11 @@ class InputTap final : public Input {
     state_->post([weak, target, replayed = std::move(replayed)]() mutable {
       auto st = weak.lock();
       if (!st) return;
-      if (auto w = st->x_window_of(target)) st->replay(*w, std::move(replayed));
+      if (auto w = st->x_window_of(target)) {
+        st->replay(*w, std::move(replayed));
+        // What a mirrored window "received" is not kept: the real window got it.
+        st->session->clear_received(target);
+      }
     });
     return sent;
   }

@@ -85,19 +85,74 @@ void Bridge::State::replay(xcb_window_t target, std::vector<InputRecord> records
   for (const InputRecord& r : records) {
     if (r.kind != InputRecord::Kind::Keyboard) continue;
     const bool unicode = (r.ki.flags & kKeyEventUnicode) != 0;
-    const std::uint32_t keysym = unicode ? keysym_of_unit(static_cast<char16_t>(r.ki.scan)) : keysym_of_vk(r.ki.vk);
-    xcb_keycode_t* codes = keysym == 0 ? nullptr : xcb_key_symbols_get_keycode(keysyms, keysym);
-    const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+    const bool up = (r.ki.flags & kKeyEventKeyUp) != 0;
+    std::uint32_t keysym = 0;
+    if (unicode) {
+      const auto unit = static_cast<char16_t>(r.ki.scan);
+      if (unit >= 0xD800 && unit <= 0xDBFF) {  // the first half of a pair: its second half types it
+        pending_high_surrogate = unit;
+        continue;
+      }
+      if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (pending_high_surrogate == 0) continue;
+        const char32_t cp = 0x10000 + ((static_cast<char32_t>(pending_high_surrogate) - 0xD800) << 10) + (unit - 0xDC00);
+        if (up) pending_high_surrogate = 0;
+        keysym = 0x01000000u | cp;
+      } else {
+        keysym = keysym_of_unit(unit);
+      }
+    } else {
+      keysym = keysym_of_vk(r.ki.vk);
+    }
+    if (keysym == 0) continue;
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(keysyms, keysym);
+    xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
     std::free(codes);
+    // A character no key types is typed on a spare key mapped to it for the
+    // moment.
+    if (code == 0 && unicode) code = spare_key_for(keysym);
     if (code == 0) {
       log->warn("no key types keysym {:#x}; it was left out of the paste", keysym);
       continue;
     }
-    const bool up = (r.ki.flags & kKeyEventKeyUp) != 0;
     xcb_test_fake_input(c, up ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     if (has_xi2) ++own_fake_pending;
   }
   xcb_flush(c);
+}
+
+xcb_keycode_t Bridge::State::spare_key_for(std::uint32_t keysym) {
+  if (spare_keycode == 0) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto* map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+    if (map == nullptr) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    spare_keysyms_per_code = map->keysyms_per_keycode;
+    // The highest keycode without any keysym.
+    for (int k = count - 1; k >= 0 && spare_keycode == 0; --k) {
+      bool empty = true;
+      for (int i = 0; i < map->keysyms_per_keycode; ++i) empty = empty && syms[k * map->keysyms_per_keycode + i] == 0;
+      if (empty) spare_keycode = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+    }
+    std::free(map);
+    if (spare_keycode == 0) return 0;
+  }
+  if (spare_keysym != keysym) {
+    std::vector<xcb_keysym_t> syms(spare_keysyms_per_code, keysym);
+    xcb_change_keyboard_mapping(c, 1, spare_keycode, spare_keysyms_per_code, syms.data());
+    spare_keysym = keysym;
+  }
+  return spare_keycode;
+}
+
+void Bridge::State::release_spare_key() {
+  if (spare_keycode == 0 || spare_keysym == 0) return;
+  std::vector<xcb_keysym_t> none(spare_keysyms_per_code, 0);
+  xcb_change_keyboard_mapping(c, 1, spare_keycode, spare_keysyms_per_code, none.data());
+  xcb_flush(c);
+  spare_keysym = 0;
 }
 
 std::uint32_t Bridge::State::grab(std::uint32_t win_mods, std::uint16_t vk) {

@@ -154,6 +154,14 @@ void Bridge::State::on_window_gone(xcb_window_t w) {
   mirrored.erase(it);
   if (active == w) active = 0;
   session->destroy_window(gone.hwnd);
+  // The program ended with its last window: so does its simulated process.
+  for (const auto& [other, m] : mirrored) {
+    if (m.sim_pid == gone.sim_pid) return;
+  }
+  if (gone.host_pid != 0 && ::access(("/proc/" + std::to_string(gone.host_pid)).c_str(), F_OK) == 0) return;
+  session->end_program(gone.sim_pid);
+  if (processes) processes->exit_process(gone.sim_pid);
+  sim_pids.erase(gone.host_pid);
 }
 
 std::optional<xcb_window_t> Bridge::State::x_window_of(Hwnd hwnd) {
