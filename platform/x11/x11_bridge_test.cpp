@@ -30,6 +30,7 @@ using testing::ScriptedOwner;
 using testing::TestDisplay;
 using testing::eventually;
 using testing::run_client;
+using testing::TestWindow;
 
 std::vector<std::byte> bytes_of(std::string_view s) {
   std::vector<std::byte> out(s.size());
@@ -256,68 +257,8 @@ TEST_F(BridgeTest, LargeCopiesComeInThroughIncr) {
   EXPECT_TRUE(clipboard_text() == big);
 }
 
-// A window of a real program, owning the keyboard focus and named active,
-// as a window manager would.
-struct TestWindow {
-  xcb_connection_t* c = nullptr;
-  xcb_window_t root = 0;
-  xcb_window_t window = 0;
-
-  explicit TestWindow(const std::string& display) {
-    c = xcb_connect(display.c_str(), nullptr);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    root = screen->root;
-    window = xcb_generate_id(c);
-    const std::uint32_t mask[] = {XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 10, 20, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_EVENT_MASK, mask);
-    const char cls[] = "editor\0Editor";
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls, cls);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 8, "Draft.md");
-    xcb_map_window(c, window);
-    xcb_flush(c);
-  }
-  ~TestWindow() { xcb_disconnect(c); }
-
-  xcb_atom_t atom(const char* name) {
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                                    nullptr);
-    const xcb_atom_t a = r->atom;
-    std::free(r);
-    return a;
-  }
-
-  void activate() {
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
-    xcb_flush(c);
-  }
-
-  // Key events received, as (keysym, pressed).
-  std::vector<std::pair<std::uint32_t, bool>> keys(std::size_t count) {
-    std::vector<std::pair<std::uint32_t, bool>> out;
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
-      xcb_generic_event_t* ev = xcb_poll_for_event(c);
-      if (ev == nullptr) {
-        std::this_thread::sleep_for(5ms);
-        continue;
-      }
-      const std::uint8_t type = ev->response_type & 0x7F;
-      if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
-        const auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-        out.emplace_back(xcb_key_symbols_get_keysym(symbols, k->detail, 0), type == XCB_KEY_PRESS);
-      }
-      std::free(ev);
-    }
-    xcb_key_symbols_free(symbols);
-    return out;
-  }
-};
-
 TEST_F(BridgeTest, TheActiveWindowIsMirroredAndFollowsItsTitleAndClosing) {
-  auto window = std::make_unique<TestWindow>(display_->name());
+  auto window = std::make_unique<TestWindow>(*display_);
   window->activate();
   Hwnd mirrored = 0;
   ASSERT_TRUE(eventually([&] {
@@ -338,7 +279,7 @@ TEST_F(BridgeTest, TheActiveWindowIsMirroredAndFollowsItsTitleAndClosing) {
 }
 
 TEST_F(BridgeTest, PasteKeysReachTheRealWindowInOrder) {
-  TestWindow window(display_->name());
+  TestWindow window(*display_);
   window.activate();
   ASSERT_TRUE(eventually([&] { return session_->class_name(session_->foreground_window()) == "Editor"; }));
   const InputRecord records[] = {
@@ -354,7 +295,7 @@ TEST_F(BridgeTest, PasteKeysReachTheRealWindowInOrder) {
 }
 
 TEST_F(BridgeTest, CharactersWithoutAKeyAreTypedOnASpareKey) {
-  TestWindow window(display_->name());
+  TestWindow window(*display_);
   window.activate();
   ASSERT_TRUE(eventually([&] { return session_->class_name(session_->foreground_window()) == "Editor"; }));
   auto unit = [](char16_t u, bool up) {
@@ -381,7 +322,7 @@ TEST_F(BridgeTest, AGrabbedHotkeyPostsItsMessage) {
 }
 
 TEST_F(BridgeTest, AHotkeyHeldByAnotherClientIsAlreadyRegistered) {
-  TestWindow other(display_->name());
+  TestWindow other(*display_);
   xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other.c);
   xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, 'j');
   ASSERT_NE(codes, nullptr);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 #include <atomic>
 #include <chrono>
@@ -223,9 +224,12 @@ class ScriptedOwner {
     Refuses,       // answers every conversion with no property
   };
 
-  ScriptedOwner(const TestDisplay& display, Mode mode, std::string text, std::uint32_t net_wm_pid = 0)
+  // `more` adds targets (name, data) answered like the text in the Good mode.
+  ScriptedOwner(const TestDisplay& display, Mode mode, std::string text, std::uint32_t net_wm_pid = 0,
+                const std::vector<std::pair<std::string, std::string>>& more = {})
       : mode_(mode), text_(std::move(text)) {
     c_ = xcb_connect(display.name().c_str(), nullptr);
+    for (const auto& [target, data] : more) more_.emplace_back(atom(target.c_str()), data);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
     window_ = xcb_generate_id(c_);
     const std::uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
@@ -297,9 +301,19 @@ class ScriptedOwner {
       const std::uint8_t type = ev->response_type & 0x7F;
       if (type == XCB_SELECTION_REQUEST) {
         const auto e = *reinterpret_cast<xcb_selection_request_event_t*>(ev);
+        const std::string* extra = nullptr;
+        for (const auto& [a, data] : more_) {
+          if (a == e.target) extra = &data;
+        }
         if (e.target == targets) {
-          const xcb_atom_t list[] = {targets, utf8};
-          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, XCB_ATOM_ATOM, 32, 2, list);
+          std::vector<xcb_atom_t> list{targets, utf8};
+          for (const auto& m : more_) list.push_back(m.first);
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, XCB_ATOM_ATOM, 32,
+                              static_cast<std::uint32_t>(list.size()), list.data());
+          notify(e, e.property);
+        } else if (mode_ == Mode::Good && extra != nullptr) {
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, e.target, 8,
+                              static_cast<std::uint32_t>(extra->size()), extra->data());
           notify(e, e.property);
         } else if (mode_ == Mode::Good) {
           std::lock_guard g(text_mutex_);
@@ -351,6 +365,7 @@ class ScriptedOwner {
   xcb_connection_t* c_ = nullptr;
   xcb_window_t window_ = 0;
   xcb_atom_t clipboard_ = 0;
+  std::vector<std::pair<xcb_atom_t, std::string>> more_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
@@ -445,6 +460,69 @@ class SelectionReader {
   xcb_window_t window_ = 0;
   xcb_atom_t property_ = 0;
   xcb_atom_t incr_ = 0;
+};
+
+// A window of a real program, owning the keyboard focus and named active,
+// as a window manager would.
+struct TestWindow {
+  xcb_connection_t* c = nullptr;
+  xcb_window_t root = 0;
+  xcb_window_t window = 0;
+
+  explicit TestWindow(const TestDisplay& display, std::uint32_t net_wm_pid = 0) {
+    c = xcb_connect(display.name().c_str(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    root = screen->root;
+    window = xcb_generate_id(c);
+    const std::uint32_t mask[] = {XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 10, 20, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_EVENT_MASK, mask);
+    const char cls[] = "editor\0Editor";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls, cls);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 8, "Draft.md");
+    if (net_wm_pid != 0) {
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &net_wm_pid);
+    }
+    xcb_map_window(c, window);
+    xcb_flush(c);
+  }
+  ~TestWindow() { xcb_disconnect(c); }
+
+  xcb_atom_t atom(const char* name) {
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                                    nullptr);
+    const xcb_atom_t a = r->atom;
+    std::free(r);
+    return a;
+  }
+
+  void activate() {
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
+    xcb_flush(c);
+  }
+
+  // Key events received, as (keysym, pressed).
+  std::vector<std::pair<std::uint32_t, bool>> keys(std::size_t count) {
+    std::vector<std::pair<std::uint32_t, bool>> out;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
+      xcb_generic_event_t* ev = xcb_poll_for_event(c);
+      if (ev == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      const std::uint8_t type = ev->response_type & 0x7F;
+      if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+        const auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        out.emplace_back(xcb_key_symbols_get_keysym(symbols, k->detail, 0), type == XCB_KEY_PRESS);
+      }
+      std::free(ev);
+    }
+    xcb_key_symbols_free(symbols);
+    return out;
+  }
 };
 
 }  // namespace vantrell::platform::x11::testing
