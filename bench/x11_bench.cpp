@@ -106,6 +106,27 @@ void BM_XCopyToStoredItemAndEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_XCopyToStoredItemAndEvent)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
+// The bridge's share alone: the copy until it is on the simulated clipboard.
+void BM_XCopyToSimulatedClipboard(benchmark::State& state) {
+  X11Rig rig;
+  if (!rig.start()) {
+    state.SkipWithError("no Xvfb: the X11 benchmarks need one");
+    return;
+  }
+  platform::sim::SimSession& session = *rig.sim.session;
+  x11::testing::ScriptedOwner owner(rig.display, x11::testing::ScriptedOwner::Mode::Good, "first");
+  int n = 0;
+  for (auto _ : state) {
+    const std::uint32_t before = session.sequence_number();
+    owner.copy("Copied line number " + std::to_string(n++) + " in an X program.");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (session.sequence_number() == before && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+  }
+}
+BENCHMARK(BM_XCopyToSimulatedClipboard)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
 void BM_Serve10MbImageToAnXReader(benchmark::State& state) {
   X11Rig rig;
   if (!rig.start()) {

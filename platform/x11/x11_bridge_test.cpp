@@ -278,6 +278,15 @@ TEST_F(BridgeTest, TheActiveWindowIsMirroredAndFollowsItsTitleAndClosing) {
       << "its program ended with its last window";
 }
 
+TEST_F(BridgeTest, TheProgramsOwnWindowsAreNotMirrored) {
+  const Hwnd before = session_->foreground_window();
+  TestWindow own(*display_, static_cast<std::uint32_t>(::getpid()));
+  own.activate();
+  ASSERT_TRUE(bridge_->settle());
+  EXPECT_EQ(session_->foreground_window(), before);
+  for (Hwnd h : session_->enum_windows()) EXPECT_NE(session_->class_name(h), "Editor");
+}
+
 TEST_F(BridgeTest, PasteKeysReachTheRealWindowInOrder) {
   TestWindow window(*display_);
   window.activate();
@@ -319,6 +328,18 @@ TEST_F(BridgeTest, AGrabbedHotkeyPostsItsMessage) {
   ASSERT_TRUE(eventually([&] { return session_->peek_message(msg, 0, kWmHotkey, kWmHotkey, kPmRemove); }));
   EXPECT_EQ(msg.wparam, 7u);
   EXPECT_TRUE(hotkeys.unregister_hotkey(0, 7));
+  ASSERT_TRUE(bridge_->settle());
+  // Unregistered, the key is free for other clients again.
+  TestWindow other(*display_);
+  xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other.c);
+  xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, 'k');
+  ASSERT_NE(codes, nullptr);
+  auto* error = xcb_request_check(other.c, xcb_grab_key_checked(other.c, 1, other.root, 0x000C, codes[0],
+                                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  EXPECT_EQ(error, nullptr);
+  std::free(error);
+  std::free(codes);
+  xcb_key_symbols_free(symbols);
 }
 
 TEST_F(BridgeTest, AHotkeyHeldByAnotherClientIsAlreadyRegistered) {
