@@ -56,8 +56,8 @@ class BridgeTest : public ::testing::Test {
     session_ = desktop_.session;
     BridgeOptions options;
     options.display = display_->name();
-    options.transfer_step_timeout = 300ms;
-    options.transfer_timeout = 3s;
+    // The production time limits: a loaded machine must not turn a slow
+    // owner into a skipped copy.
     options.activation_timeout = 200ms;
     auto started = Bridge::start(desktop_, options);
     ASSERT_TRUE(started) << started.error().message;
