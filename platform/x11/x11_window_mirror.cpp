@@ -100,8 +100,10 @@ void Bridge::State::on_active_change() {
   if (!bytes || bytes->size() < 4) return;
   xcb_window_t w = 0;
   std::memcpy(&w, bytes->data(), 4);
-  if (w == XCB_WINDOW_NONE || w == active) return;
+  if (w == XCB_WINDOW_NONE) return;
   auto it = mirrored.find(w);
+  // Announced again: the simulation follows if its foreground moved away.
+  if (w == active && (it == mirrored.end() || session->foreground_window() == it->second.hwnd)) return;
   if (it == mirrored.end() || !session->is_window(it->second.hwnd)) {
     const auto host_pid = window_pid(w);
     if (host_pid && *host_pid == own_host_pid) {  // the program's own window

@@ -95,16 +95,18 @@ class X11DesktopTest : public testing::ProgramTest {
   }
 
   // A real program ("sleep") with a window in front that has the focus.
-  std::unique_ptr<x11::TestWindow> program_in_front() {
+  void program_in_front() {
     program_pid = x11::spawn({"sleep", "60"}, x11::environment_with_display(""), false, false).pid;
-    auto window = std::make_unique<x11::TestWindow>(*display_, static_cast<std::uint32_t>(program_pid));
+    window = std::make_unique<x11::TestWindow>(*display_, static_cast<std::uint32_t>(program_pid));
     window->activate();
-    return window;
   }
 
   // An X program copies `data` as `target`; the clipChanged event that
   // announces it.
   std::string copy_in(const std::string& target, const std::string& data, const std::string& expect) {
+    // The window is announced active again: the program's own window may
+    // have come to the front of its simulated desktop while it started.
+    if (window) window->activate();
     const int stream = open_event_stream();
     EXPECT_NE(read_until(stream, ": connected").find(": connected"), std::string::npos);
     EXPECT_TRUE(x11::run_client(*display_, {"xclip", "-selection", "clipboard", "-t", target, "-i"}, data, false));
@@ -116,6 +118,7 @@ class X11DesktopTest : public testing::ProgramTest {
   static x11::TestDisplay* display_;
   pid_t instance = 0;
   pid_t program_pid = 0;
+  std::unique_ptr<x11::TestWindow> window;
   std::uint16_t port = 0;
 };
 
@@ -124,7 +127,7 @@ x11::TestDisplay* X11DesktopTest::display_ = nullptr;
 TEST_F(X11DesktopTest, CopiesInXProgramsAreStoredWithTheirProgram) {
   // The server tells the program of the window's activation before the copy
   // that follows it.
-  auto window = program_in_front();
+  program_in_front();
 
   std::string events = copy_in("UTF8_STRING", "x11 road text", "x11 road text");
   EXPECT_NE(events.find("\"eventName\":\"clipChanged\""), std::string::npos) << events;
@@ -134,6 +137,7 @@ TEST_F(X11DesktopTest, CopiesInXProgramsAreStoredWithTheirProgram) {
   {
     const int stream = open_event_stream();
     ASSERT_NE(read_until(stream, ": connected").find(": connected"), std::string::npos);
+    window->activate();
     x11::ScriptedOwner browser(*display_, x11::ScriptedOwner::Mode::Good, "bold x11",
                                static_cast<std::uint32_t>(program_pid), {{"text/html", "<b>bold x11</b>"}});
     events = read_until(stream, "bold x11");
@@ -162,7 +166,7 @@ TEST_F(X11DesktopTest, CopiesInXProgramsAreStoredWithTheirProgram) {
 }
 
 TEST_F(X11DesktopTest, TheProgramsCopyIsReadByXProgramsAndItsPasteReachesTheRealWindow) {
-  auto window = program_in_front();
+  program_in_front();
   const std::string events = copy_in("UTF8_STRING", "paste me on x11", "paste me on x11");
   const std::string id = string_after(events, "id");
   ASSERT_FALSE(id.empty()) << events;
@@ -178,6 +182,9 @@ TEST_F(X11DesktopTest, TheProgramsCopyIsReadByXProgramsAndItsPasteReachesTheReal
     return read == "paste me on x11";
   })) << read.value_or("(nothing)");
 
+  // Once more in front (a loaded machine may show the program's own window
+  // late while it starts), proven by the copy that follows it.
+  ASSERT_NE(copy_in("UTF8_STRING", "front again", "front again").find("sleep.exe"), std::string::npos);
   const std::string pasted = rpc(R"({"id":"p","method":"clip.items.paste","params":{"id":")" + id + R"("}})");
   EXPECT_NE(pasted.find("\"ok\":true"), std::string::npos) << pasted;
   const auto keys = window->keys(4);
