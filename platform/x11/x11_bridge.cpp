@@ -97,8 +97,9 @@ xcb_timestamp_t Bridge::State::server_time() {
 }
 
 EventPtr Bridge::State::wait_for(const std::function<bool(const xcb_generic_event_t&)>& wanted,
-                                 SteadyClock::time_point deadline) {
+                                 SteadyClock::time_point deadline, bool until_owner_change) {
   for (;;) {
+    if (until_owner_change && owner_changed_during_read) return {};
     EventPtr ev(xcb_poll_for_event(c));
     if (ev) {
       if (wanted(*ev.ev)) return ev;

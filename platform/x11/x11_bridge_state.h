@@ -123,6 +123,7 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   // Events that arrived while a transfer waited and must be handled after it.
   std::deque<EventPtr> deferred;
   bool owner_changed_during_read = false;
+  std::uint32_t reads = 0;  // each read gets a property of its own, so a late chunk of an earlier one is no answer
 
   // Clipboard out.
   std::vector<ServedTarget> served;
@@ -164,8 +165,10 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   void on_owner_change(xcb_window_t owner, xcb_timestamp_t when);
   bool acceptable_type(xcb_atom_t target, xcb_atom_t type, std::uint8_t format);
   std::variant<std::vector<std::byte>, ReadFailure> read_target(xcb_atom_t target, xcb_timestamp_t when);
+  // Handles other events while it waits (owner changes are kept for later);
+  // with `until_owner_change`, an owner change ends the wait too.
   EventPtr wait_for(const std::function<bool(const xcb_generic_event_t&)>& wanted,
-                    SteadyClock::time_point deadline);
+                    SteadyClock::time_point deadline, bool until_owner_change = false);
   void feed_copy(xcb_window_t owner, std::vector<FormatData> formats);
 
   // Clipboard out (x11_selection_out.cpp).

@@ -49,7 +49,7 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
   auto failure = [&](std::string why, ReadFailure::Kind kind = ReadFailure::Kind::Transfer) {
     return ReadFailure{kind, name + ": " + std::move(why)};
   };
-  const xcb_atom_t property = atom("VANTRELL_SELECTION");
+  const xcb_atom_t property = atom("VANTRELL_SELECTION_" + std::to_string(reads++ % 4));
   const xcb_atom_t clipboard = atom("CLIPBOARD");
   const auto started = SteadyClock::now();
   const auto overall = started + options.transfer_timeout;
@@ -64,7 +64,8 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
         const auto& n = reinterpret_cast<const xcb_selection_notify_event_t&>(e);
         return n.requestor == window && n.selection == clipboard && n.target == target;
       },
-      step_deadline());
+      step_deadline(), true);
+  if (owner_changed_during_read) return failure("the owner went away before it answered");
   if (!ev) return failure("the owner did not answer in time");
   const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(ev.ev);
   if (notify->property == XCB_ATOM_NONE) return failure("the owner refused the conversion");
@@ -99,11 +100,13 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
           const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
           return p.window == window && p.atom == notify->property && p.state == XCB_PROPERTY_NEW_VALUE;
         },
-        step_deadline());
+        step_deadline(), true);
+    if (owner_changed_during_read) {
+      return failure("the owner went away after " + std::to_string(out.size()) + " bytes");
+    }
     if (!chunk) {
       return failure("the owner stopped after " + std::to_string(out.size()) + " bytes");
     }
-    if (owner_changed_during_read) return failure("the owner went away during the transfer");
     auto part = take_property(c, window, notify->property);
     if (!part) return failure("a chunk could not be read");
     if (part->value.empty()) break;
