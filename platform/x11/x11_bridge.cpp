@@ -9,6 +9,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <future>
 
 #include "core/base/named_thread.h"
 #include "platform/x11/x11_bridge_state.h"
@@ -235,6 +236,16 @@ void Bridge::State::run() {
 Bridge::Bridge(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 Bridge::~Bridge() {
+  if (state_->thread.joinable() && !state_->stopping.load()) {
+    std::weak_ptr<State> weak = state_;
+    auto handed = std::make_shared<std::promise<void>>();
+    auto done = handed->get_future();
+    state_->post([weak, handed] {
+      if (auto st = weak.lock()) st->hand_over_to_clipboard_manager(std::chrono::seconds(2));
+      handed->set_value();
+    });
+    done.wait_for(std::chrono::seconds(3));
+  }
   state_->stopping = true;
   state_->wake();
   if (state_->thread.joinable()) state_->thread.join();

@@ -177,6 +177,10 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   void on_selection_clear(const xcb_selection_clear_event_t& e);
   void on_requestor_property(const xcb_property_notify_event_t& e);
   void expire_outgoing();
+  // Before the program ends: the desktop's clipboard manager (when there is
+  // one) keeps a copy of the content the program offers, as the clipboard
+  // keeps it when its owner exits elsewhere. True when it confirmed.
+  bool hand_over_to_clipboard_manager(std::chrono::milliseconds limit);
 
   // Windows (x11_window_mirror.cpp).
   void watch_root();

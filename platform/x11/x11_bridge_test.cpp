@@ -237,6 +237,88 @@ TEST_F(BridgeTest, TheProgramsCopyIsServedByteExactInEveryTarget) {
   EXPECT_EQ(bridge_->stats().captures, 0u);
 }
 
+// A desktop's clipboard manager: asked to save the clipboard, it reads the
+// text from the owner, then owns CLIPBOARD itself and serves it.
+class FakeClipboardManager {
+ public:
+  explicit FakeClipboardManager(const TestDisplay& display) : reader_(display) {
+    c_ = xcb_connect(display.name().c_str(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c_, window_, atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~FakeClipboardManager() {
+    stop_ = true;
+    thread_.join();
+    xcb_disconnect(c_);
+  }
+
+ private:
+  xcb_atom_t atom(const char* name) {
+    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                                    nullptr);
+    const xcb_atom_t a = r->atom;
+    std::free(r);
+    return a;
+  }
+  void answer(const xcb_selection_request_event_t& e, xcb_atom_t property) {
+    xcb_selection_notify_event_t n{};
+    n.response_type = XCB_SELECTION_NOTIFY;
+    n.time = e.time;
+    n.requestor = e.requestor;
+    n.selection = e.selection;
+    n.target = e.target;
+    n.property = property;
+    xcb_send_event(c_, 0, e.requestor, 0, reinterpret_cast<const char*>(&n));
+    xcb_flush(c_);
+  }
+  void serve() {
+    const xcb_atom_t save = atom("SAVE_TARGETS");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    std::string saved;
+    while (!stop_) {
+      xcb_generic_event_t* ev = xcb_poll_for_event(c_);
+      if (ev == nullptr) {
+        std::this_thread::sleep_for(2ms);
+        continue;
+      }
+      if ((ev->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+        const auto e = *reinterpret_cast<xcb_selection_request_event_t*>(ev);
+        if (e.target == save) {
+          saved = reader_.read("UTF8_STRING").value_or("");
+          answer(e, e.property);
+          xcb_set_selection_owner(c_, window_, atom("CLIPBOARD"), XCB_CURRENT_TIME);
+          xcb_flush(c_);
+        } else if (e.target == utf8) {
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, utf8, 8,
+                              static_cast<std::uint32_t>(saved.size()), saved.data());
+          answer(e, e.property);
+        } else {
+          answer(e, XCB_ATOM_NONE);
+        }
+      }
+      std::free(ev);
+    }
+  }
+
+  testing::SelectionReader reader_;
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t window_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(BridgeTest, TheClipboardManagerKeepsTheProgramsContentWhenItEnds) {
+  FakeClipboardManager manager(*display_);
+  program_copies({{kCfUnicodeText, sim::SimSession::unicode_text_bytes("kept after the end")}});
+  bridge_.reset();
+  EXPECT_EQ(run_client(*display_, {"xclip", "-o", "-selection", "clipboard"}), "kept after the end");
+}
+
 TEST_F(BridgeTest, LargeDataIsServedThroughIncr) {
   std::string big(10 * 1024 * 1024, '\0');
   std::mt19937 random(7);

@@ -128,6 +128,33 @@ void Bridge::State::on_requestor_property(const xcb_property_notify_event_t& e) 
   }
 }
 
+bool Bridge::State::hand_over_to_clipboard_manager(std::chrono::milliseconds limit) {
+  if (!owning || served.empty()) return false;
+  const xcb_atom_t manager = atom("CLIPBOARD_MANAGER");
+  auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr);
+  const xcb_window_t manager_window = reply != nullptr ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+  std::free(reply);
+  if (manager_window == XCB_WINDOW_NONE) return false;
+  // The manager reads the listed targets from us, then answers.
+  std::vector<xcb_atom_t> list;
+  for (const ServedTarget& t : served) list.push_back(atom(t.target));
+  const xcb_atom_t property = atom("VANTRELL_SAVE_TARGETS");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(list.size()), list.data());
+  const xcb_atom_t save = atom("SAVE_TARGETS");
+  xcb_convert_selection(c, window, manager, save, property, owned_since);
+  xcb_flush(c);
+  EventPtr done = wait_for(
+      [&](const xcb_generic_event_t& e) {
+        if ((e.response_type & 0x7F) != XCB_SELECTION_NOTIFY) return false;
+        const auto& n = reinterpret_cast<const xcb_selection_notify_event_t&>(e);
+        return n.requestor == window && n.selection == manager && n.target == save;
+      },
+      SteadyClock::now() + limit);
+  if (!done) log->warn("the clipboard manager did not take the program's clipboard content in time");
+  return static_cast<bool>(done);
+}
+
 void Bridge::State::expire_outgoing() {
   const auto now = SteadyClock::now();
   std::erase_if(outgoing, [&](const OutgoingIncr& o) {
