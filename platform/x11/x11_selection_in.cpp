@@ -65,7 +65,7 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
         return n.requestor == window && n.selection == clipboard && n.target == target;
       },
       step_deadline(), true);
-  if (owner_changed_during_read) return failure("the owner went away before it answered");
+  if (owner_changed_during_read) return failure("the clipboard changed hands before the owner answered");
   if (!ev) return failure("the owner did not answer in time");
   const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(ev.ev);
   if (notify->property == XCB_ATOM_NONE) return failure("the owner refused the conversion");
@@ -102,7 +102,7 @@ std::variant<std::vector<std::byte>, ReadFailure> Bridge::State::read_target(xcb
         },
         step_deadline(), true);
     if (owner_changed_during_read) {
-      return failure("the owner went away after " + std::to_string(out.size()) + " bytes");
+      return failure("the clipboard changed hands after " + std::to_string(out.size()) + " bytes");
     }
     if (!chunk) {
       return failure("the owner stopped after " + std::to_string(out.size()) + " bytes");
