@@ -221,7 +221,10 @@ void Bridge::State::run() {
     flush_motion();
     expire_outgoing();
     xcb_flush(c);
-    wait_readable(c, wake_fd, std::chrono::milliseconds(100));
+    // Idle, the thread sleeps until the server or the program has something
+    // (or a second passes); readers in the middle of a transfer are checked
+    // more often.
+    wait_readable(c, wake_fd, outgoing.empty() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(100));
     std::uint64_t drained = 0;
     (void)::read(wake_fd, &drained, sizeof drained);
   }
