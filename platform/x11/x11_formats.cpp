@@ -21,6 +21,7 @@ constexpr std::string_view kHtml = "text/html";
 constexpr std::string_view kPng = "image/png";
 constexpr std::string_view kUriList = "text/uri-list";
 constexpr std::string_view kPasswordHint = "x-kde-passwordManagerHint";
+constexpr std::string_view kGnomeCopiedFiles = "x-special/gnome-copied-files";
 
 std::string_view as_text(const std::vector<std::byte>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -255,8 +256,17 @@ std::vector<ServedTarget> targets_from_clipboard(const std::vector<sim::Clipboar
         if (auto h = to_host(p)) hosts.push_back(*h);
       }
       if (!hosts.empty()) {
-        out.push_back(ServedTarget{std::string(kUriList), std::string(kUriList),
-                                   shared_bytes(uri_list_from_paths(hosts))});
+        const std::string uris = uri_list_from_paths(hosts);
+        out.push_back(ServedTarget{std::string(kUriList), std::string(kUriList), shared_bytes(uris)});
+        // File managers of the GNOME family paste files only from their own
+        // target: the operation, then one URL a line.
+        std::string copied = "copy";
+        for (std::size_t at = 0; at < uris.size();) {
+          const std::size_t end = uris.find("\r\n", at);
+          copied += "\n" + uris.substr(at, end - at);
+          at = end + 2;
+        }
+        out.push_back(ServedTarget{std::string(kGnomeCopiedFiles), std::string(kGnomeCopiedFiles), shared_bytes(copied)});
       }
     }
   }

@@ -121,6 +121,7 @@ TEST(X11Formats, ClipboardContentIsServedInTheXTargets) {
   EXPECT_EQ(by_name["STRING"], "?");
   EXPECT_EQ(by_name["text/html"], "<u>u</u>");
   EXPECT_EQ(by_name["text/uri-list"], "file:///a%20b\r\n");
+  EXPECT_EQ(by_name["x-special/gnome-copied-files"], "copy\nfile:///a%20b");
   ASSERT_TRUE(by_name.contains("image/png"));
   auto pixels = decode_png(bytes_of(by_name["image/png"]));
   ASSERT_TRUE(pixels);
