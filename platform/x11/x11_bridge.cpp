@@ -29,15 +29,15 @@ void wait_readable(xcb_connection_t* c, int wake_fd, std::chrono::milliseconds t
 }  // namespace
 
 void Bridge::State::post(std::function<void()> task) {
-  {
-    std::lock_guard g(mu);
-    tasks.push_back(std::move(task));
-    ++tasks_posted;
-  }
-  wake();
+  std::lock_guard g(mu);
+  tasks.push_back(std::move(task));
+  ++tasks_posted;
+  wake_locked();
 }
 
-void Bridge::State::wake() {
+void Bridge::State::wake_locked() {
+  // Under `mu`: the descriptor is closed under it too, so a late poster never
+  // writes to a number the process has reused.
   const std::uint64_t one = 1;
   if (wake_fd >= 0) (void)::write(wake_fd, &one, sizeof one);
 }
@@ -250,15 +250,21 @@ Bridge::~Bridge() {
     done.wait_for(std::chrono::seconds(3));
   }
   state_->stopping = true;
-  state_->wake();
+  {
+    std::lock_guard g(state_->mu);
+    state_->wake_locked();
+  }
   if (state_->thread.joinable()) state_->thread.join();
   // The spare key typed characters without a key of their own: it gets its
   // empty mapping back.
   if (state_->c != nullptr && xcb_connection_has_error(state_->c) == 0) state_->release_spare_key();
   if (state_->keysyms != nullptr) xcb_key_symbols_free(state_->keysyms);
   if (state_->c != nullptr) xcb_disconnect(state_->c);
-  if (state_->wake_fd >= 0) ::close(state_->wake_fd);
-  state_->wake_fd = -1;
+  {
+    std::lock_guard g(state_->mu);
+    if (state_->wake_fd >= 0) ::close(state_->wake_fd);
+    state_->wake_fd = -1;
+  }
   state_->c = nullptr;
 }
 
@@ -284,8 +290,8 @@ bool Bridge::settle(std::chrono::milliseconds timeout) {
       }
     });
     target = ++s.tasks_posted;
+    s.wake_locked();
   }
-  s.wake();
   std::unique_lock lk(s.mu);
   return s.cv.wait_for(lk, timeout, [&] { return s.tasks_done >= target; });
 }

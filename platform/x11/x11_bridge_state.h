@@ -112,7 +112,7 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   std::uint32_t last_program_sequence = 0;  // the sequence the program's own content was last offered at
 
   void post(std::function<void()> task);
-  void wake();
+  void wake_locked();
   void note_skip(std::string reason);
 
   // ---- X thread only ----
