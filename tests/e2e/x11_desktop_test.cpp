@@ -95,10 +95,18 @@ class X11DesktopTest : public testing::ProgramTest {
   }
 
   // A real program ("sleep") with a window in front that has the focus.
+  // The program's own window comes to the front of its simulated desktop
+  // once while it starts, maybe after the real window was announced: copies
+  // until one is seen coming from the real window's program.
   void program_in_front() {
     program_pid = x11::spawn({"sleep", "60"}, x11::environment_with_display(""), false, false).pid;
     window = std::make_unique<x11::TestWindow>(*display_, static_cast<std::uint32_t>(program_pid));
-    window->activate();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const std::string text = "ready " + std::to_string(attempt);
+      if (copy_in("UTF8_STRING", text, text).find("\"sourceProcessName\":\"sleep.exe\"") != std::string::npos) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    FAIL() << "the real window never became the program's source window";
   }
 
   // An X program copies `data` as `target`; the clipChanged event that
@@ -127,7 +135,7 @@ x11::TestDisplay* X11DesktopTest::display_ = nullptr;
 TEST_F(X11DesktopTest, CopiesInXProgramsAreStoredWithTheirProgram) {
   // The server tells the program of the window's activation before the copy
   // that follows it.
-  program_in_front();
+  ASSERT_NO_FATAL_FAILURE(program_in_front());
 
   std::string events = copy_in("UTF8_STRING", "x11 road text", "x11 road text");
   EXPECT_NE(events.find("\"eventName\":\"clipChanged\""), std::string::npos) << events;
@@ -166,7 +174,7 @@ TEST_F(X11DesktopTest, CopiesInXProgramsAreStoredWithTheirProgram) {
 }
 
 TEST_F(X11DesktopTest, TheProgramsCopyIsReadByXProgramsAndItsPasteReachesTheRealWindow) {
-  program_in_front();
+  ASSERT_NO_FATAL_FAILURE(program_in_front());
   const std::string events = copy_in("UTF8_STRING", "paste me on x11", "paste me on x11");
   const std::string id = string_after(events, "id");
   ASSERT_FALSE(id.empty()) << events;
