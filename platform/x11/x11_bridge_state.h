@@ -109,7 +109,9 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   std::uint64_t tasks_posted = 0;
   std::uint64_t tasks_done = 0;
   BridgeStats stats;
-  std::uint32_t last_program_sequence = 0;  // the sequence the program's own content was last offered at
+  std::uint32_t last_program_sequence = 0;     // the sequence the program last saw after closing the clipboard
+  std::uint32_t program_content_sequence = 0;  // the sequence of the program's own latest content
+  std::uint32_t offered_sequence = 0;          // the program content the bridge has offered on CLIPBOARD
 
   void post(std::function<void()> task);
   void wake_locked();
@@ -169,7 +171,7 @@ struct Bridge::State : std::enable_shared_from_this<Bridge::State> {
   // with `until_owner_change`, an owner change ends the wait too.
   EventPtr wait_for(const std::function<bool(const xcb_generic_event_t&)>& wanted,
                     SteadyClock::time_point deadline, bool until_owner_change = false);
-  void feed_copy(xcb_window_t owner, std::vector<FormatData> formats);
+  void feed_copy(xcb_window_t owner, std::vector<FormatData> formats, std::uint32_t sequence_before);
 
   // Clipboard out (x11_selection_out.cpp).
   void offer_program_clipboard();

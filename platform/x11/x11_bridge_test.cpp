@@ -98,6 +98,7 @@ class BridgeTest : public ::testing::Test {
     spec.class_name = "STATIC";
     spec.parent = kHwndMessage;
     const Hwnd own = session_->create_window(spec);
+    const auto before = bridge_->stats().ownerships;
     ASSERT_TRUE(clipboard.open(own));
     ASSERT_TRUE(clipboard.empty());
     for (const auto& [format, bytes] : formats) {
@@ -107,7 +108,6 @@ class BridgeTest : public ::testing::Test {
       ASSERT_NE(clipboard.set_data(format, h), 0u);
     }
     ASSERT_TRUE(clipboard.close());
-    const auto before = bridge_->stats().ownerships;
     ASSERT_TRUE(eventually([&] { return bridge_->stats().ownerships > before; }));
   }
 
@@ -121,6 +121,7 @@ class BridgeTest : public ::testing::Test {
 TestDisplay* BridgeTest::display_ = nullptr;
 
 TEST_F(BridgeTest, CopiesInXProgramsBecomeClipboardFormatsOfTheirProgram) {
+  const auto captures = bridge_->stats().captures;
   copy_text_in("h\xC3\xA9llo w\xC3\xB6rld");
   const std::uint32_t owner = session_->clipboard_owner_pid();
   EXPECT_NE(owner, session_->own_pid());
@@ -158,7 +159,7 @@ TEST_F(BridgeTest, CopiesInXProgramsBecomeClipboardFormatsOfTheirProgram) {
   auto files = decode_dropfiles(clipboard_item(kCfHdrop)->bytes);
   ASSERT_TRUE(files);
   EXPECT_EQ(*files, std::vector<std::string>{"C:\\docs\\a b.txt"});
-  EXPECT_EQ(bridge_->stats().captures, 4u);
+  EXPECT_EQ(bridge_->stats().captures, captures + 4);
 }
 
 TEST_F(BridgeTest, TheOwnersProcessIsTheSourceProgram) {
@@ -203,6 +204,25 @@ TEST_F(BridgeTest, BrokenOwnersAreSkippedAndTheNextCopyIsCaptured) {
   }
 }
 
+TEST_F(BridgeTest, TheProgramsCopyMadeAfterAnXCopyWins) {
+  // Whether the X program's text is being read already or not yet: the
+  // program's copy is the newer one.
+  const auto captures = bridge_->stats().captures;
+  for (const auto wait : {0ms, 100ms}) {
+    ScriptedOwner slow(*display_, ScriptedOwner::Mode::Slow, "older");
+    std::this_thread::sleep_for(wait);
+    const std::string newer = "newer after " + std::to_string(wait.count()) + " ms";
+    program_copies({{kCfUnicodeText, sim::SimSession::unicode_text_bytes(newer)}});
+    ASSERT_TRUE(bridge_->settle());
+    std::this_thread::sleep_for(400ms);  // the slow owner has answered by now
+    ASSERT_TRUE(bridge_->settle());
+    EXPECT_EQ(clipboard_text(), newer);
+    EXPECT_EQ(session_->clipboard_owner_pid(), session_->own_pid());
+    EXPECT_EQ(run_client(*display_, {"xclip", "-o", "-selection", "clipboard"}), newer);
+  }
+  EXPECT_EQ(bridge_->stats().captures, captures);
+}
+
 TEST_F(BridgeTest, WrongTypeIsReportedAsSuch) {
   const auto skipped = bridge_->stats().skipped_captures;
   ScriptedOwner owner(*display_, ScriptedOwner::Mode::WrongType, "x");
@@ -215,6 +235,7 @@ TEST_F(BridgeTest, TheProgramsCopyIsServedByteExactInEveryTarget) {
   sim::Pixels pixels{2, 2, {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}};
   const auto png = *encode_png(pixels);
   std::ofstream(folder_.path() + "/C/docs/report.txt") << "r";
+  const auto captures = bridge_->stats().captures;
   program_copies({{kCfUnicodeText, sim::SimSession::unicode_text_bytes("caf\xC3\xA9 \xE2\x82\xAC")},
                   {session_->register_format("HTML Format"), bytes_of(html_block)},
                   {session_->register_format("PNG"), png},
@@ -234,7 +255,7 @@ TEST_F(BridgeTest, TheProgramsCopyIsServedByteExactInEveryTarget) {
   }
   // Its own content does not come back as a copy of another program.
   EXPECT_EQ(session_->clipboard_owner_pid(), session_->own_pid());
-  EXPECT_EQ(bridge_->stats().captures, 0u);
+  EXPECT_EQ(bridge_->stats().captures, captures);
 }
 
 // A desktop's clipboard manager: asked to save the clipboard, it reads the

@@ -48,6 +48,10 @@ class ClipboardTap final : public Clipboard {
       state_->last_program_sequence = sequence;
     }
     if (s_->clipboard_owner_pid() != s_->own_pid()) return;
+    {
+      std::lock_guard g(state_->mu);
+      state_->program_content_sequence = sequence;
+    }
     std::weak_ptr<State> weak = state_;
     state_->post([weak] {
       if (auto st = weak.lock()) st->offer_program_clipboard();

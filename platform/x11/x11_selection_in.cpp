@@ -141,9 +141,13 @@ bool Bridge::State::acceptable_type(xcb_atom_t target, xcb_atom_t type, std::uin
 void Bridge::State::on_owner_change(xcb_window_t owner, xcb_timestamp_t when) {
   if (owner == XCB_WINDOW_NONE) return;
   if (owner == window) return;  // our own offer of the program's content
-  owning = false;
-  served.clear();
+  // While we own the clipboard, a change to another owner is news from
+  // before our offer (taking it from us clears our ownership first).
+  if (owning) return;
   owner_changed_during_read = false;
+  // A copy the program makes while this one is read is newer: this one then
+  // must not overwrite it.
+  const std::uint32_t sequence_before = session->sequence_number();
   const xcb_atom_t targets_atom = atom("TARGETS");
   auto listed = read_target(targets_atom, when);
   if (auto* f = std::get_if<ReadFailure>(&listed)) {
@@ -182,10 +186,10 @@ void Bridge::State::on_owner_change(xcb_window_t owner, xcb_timestamp_t when) {
     note_skip(offered.empty() ? std::string("the owner offers no targets") : "no target it offers could be read");
     return;
   }
-  feed_copy(owner, std::move(converted.formats));
+  feed_copy(owner, std::move(converted.formats), sequence_before);
 }
 
-void Bridge::State::feed_copy(xcb_window_t owner, std::vector<FormatData> formats) {
+void Bridge::State::feed_copy(xcb_window_t owner, std::vector<FormatData> formats, std::uint32_t sequence_before) {
   sim::ProgramCopy copy;
   copy.window = owner_window_for(owner);
   for (FormatData& f : formats) {
@@ -196,6 +200,17 @@ void Bridge::State::feed_copy(xcb_window_t owner, std::vector<FormatData> format
   // The program may have the clipboard open for a moment (reading the last
   // copy); a copy of a real program waits for it like any other.
   for (int attempt = 0; attempt < 40; ++attempt) {
+    // The program's own content that is not on the real clipboard yet came
+    // after this copy, and so did any change while it was read.
+    bool program_content_waiting = false;
+    {
+      std::lock_guard g(mu);
+      program_content_waiting = program_content_sequence != offered_sequence;
+    }
+    if (program_content_waiting || session->sequence_number() != sequence_before) {
+      note_skip("the program placed newer content on the clipboard while this copy was read");
+      return;
+    }
     if (session->program_copy(copy) != 0) {
       std::lock_guard g(mu);
       ++stats.captures;

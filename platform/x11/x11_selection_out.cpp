@@ -15,6 +15,10 @@ constexpr auto kOutgoingStepLimit = std::chrono::seconds(10);
 }  // namespace
 
 void Bridge::State::offer_program_clipboard() {
+  {
+    std::lock_guard g(mu);
+    offered_sequence = program_content_sequence;
+  }
   // The program's content as it is now (a later change posts another offer).
   if (session->clipboard_owner_pid() != session->own_pid()) return;
   auto targets = targets_from_clipboard(session->clipboard_contents(), [this](std::string_view windows_path) {

@@ -222,6 +222,7 @@ class ScriptedOwner {
     LyingIncr,     // announces 1000 bytes in INCR, sends 10 and ends
     DiesMidIncr,   // announces INCR, sends one chunk and disconnects
     Refuses,       // answers every conversion with no property
+    Slow,          // answers the text after 300 ms
   };
 
   // `more` adds targets (name, data) answered like the text in the Good mode.
@@ -315,7 +316,8 @@ class ScriptedOwner {
           xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, e.target, 8,
                               static_cast<std::uint32_t>(extra->size()), extra->data());
           notify(e, e.property);
-        } else if (mode_ == Mode::Good) {
+        } else if (mode_ == Mode::Good || mode_ == Mode::Slow) {
+          if (mode_ == Mode::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(300));
           std::lock_guard g(text_mutex_);
           xcb_change_property(c_, XCB_PROP_MODE_REPLACE, e.requestor, e.property, utf8, 8,
                               static_cast<std::uint32_t>(text_.size()), text_.data());
@@ -514,7 +516,9 @@ struct TestWindow {
         continue;
       }
       const std::uint8_t type = ev->response_type & 0x7F;
-      if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+      if (type == XCB_MAPPING_NOTIFY) {
+        xcb_refresh_keyboard_mapping(symbols, reinterpret_cast<xcb_mapping_notify_event_t*>(ev));
+      } else if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
         const auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
         out.emplace_back(xcb_key_symbols_get_keysym(symbols, k->detail, 0), type == XCB_KEY_PRESS);
       }

@@ -41,6 +41,14 @@ std::optional<std::string> host_executable(std::uint32_t pid) {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
+// The window's title: the UTF-8 name, else the old Latin-1 one.
+std::optional<std::string> title_of(Bridge::State& s, xcb_window_t w) {
+  auto title = property_bytes(s.c, w, s.atom("_NET_WM_NAME"), s.atom("UTF8_STRING"));
+  if (!title) title = property_bytes(s.c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+  if (!title) return std::nullopt;
+  return as_string(*title);
+}
+
 }  // namespace
 
 void Bridge::State::watch_root() {
@@ -118,9 +126,7 @@ void Bridge::State::on_active_change() {
       const std::size_t nul = both.find('\0');
       if (nul != std::string::npos && nul + 1 < both.size()) spec.class_name = both.substr(nul + 1, both.find('\0', nul + 1) - nul - 1);
     }
-    auto title = property_bytes(c, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
-    if (!title) title = property_bytes(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-    if (title) spec.title = as_string(*title);
+    if (auto title = title_of(*this, w)) spec.title = *title;
     auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
     if (geometry == nullptr) return;  // gone already
     auto* translated =
@@ -135,6 +141,10 @@ void Bridge::State::on_active_change() {
     const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, mask);
     it = mirrored.insert_or_assign(w, MirroredWindow{h, spec.pid, host_pid.value_or(0)}).first;
+    // Watched from here on (the round trip makes sure): a title set while the
+    // window was being mirrored is read once more.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (auto now = title_of(*this, w); now && *now != spec.title) session->set_window_text(h, *now);
   }
   active = w;
   session->user_activate(it->second.hwnd);
@@ -144,9 +154,7 @@ void Bridge::State::on_window_property(const xcb_property_notify_event_t& e) {
   if (e.atom != atom("_NET_WM_NAME") && e.atom != XCB_ATOM_WM_NAME) return;
   auto it = mirrored.find(e.window);
   if (it == mirrored.end()) return;
-  auto title = property_bytes(c, e.window, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
-  if (!title) title = property_bytes(c, e.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-  if (title) session->set_window_text(it->second.hwnd, as_string(*title));
+  if (auto title = title_of(*this, e.window)) session->set_window_text(it->second.hwnd, *title);
 }
 
 void Bridge::State::on_window_gone(xcb_window_t w) {
