@@ -19,6 +19,7 @@ constexpr std::string_view kString = "STRING";
 constexpr std::string_view kTextPlain = "text/plain";
 constexpr std::string_view kHtml = "text/html";
 constexpr std::string_view kPng = "image/png";
+constexpr std::string_view kBmp = "image/bmp";
 constexpr std::string_view kUriList = "text/uri-list";
 constexpr std::string_view kPasswordHint = "x-kde-passwordManagerHint";
 constexpr std::string_view kGnomeCopiedFiles = "x-special/gnome-copied-files";
@@ -157,6 +158,8 @@ std::vector<std::string> wanted_targets(const std::vector<std::string>& offered)
   for (std::string_view t : {kHtml, kPng, kUriList, kPasswordHint}) {
     if (has(t)) out.emplace_back(t);
   }
+  // A bitmap file only from programs that offer no PNG.
+  if (!has(kPng) && has(kBmp)) out.emplace_back(kBmp);
   return out;
 }
 
@@ -185,6 +188,17 @@ ConvertedIn formats_from_targets(const std::vector<TargetData>& data, const ToWi
       }
       out.formats.push_back(FormatData{0, std::string(kPngFormat), d.bytes});
       out.formats.push_back(FormatData{kCfDib, {}, sim::dib_from_pixels(*pixels)});
+    } else if (d.target == kBmp) {
+      // A bitmap file is its 14-byte file header and the bitmap block.
+      constexpr std::size_t kFileHeader = 14;
+      const bool file = d.bytes.size() > kFileHeader && d.bytes[0] == std::byte{'B'} && d.bytes[1] == std::byte{'M'};
+      std::vector<std::byte> block;
+      if (file) block.assign(d.bytes.begin() + kFileHeader, d.bytes.end());
+      if (!file || !sim::pixels_from_dib(block)) {
+        out.skipped.push_back("image/bmp: not a readable bitmap");
+        continue;
+      }
+      out.formats.push_back(FormatData{kCfDib, {}, std::move(block)});
     } else if (d.target == kUriList) {
       auto hosts = local_paths_from_uri_list(as_text(d.bytes));
       if (!hosts) {

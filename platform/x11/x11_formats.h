@@ -46,8 +46,8 @@ using ToWindowsPath = std::function<std::optional<std::string>(std::string_view 
 using ToHostPath = std::function<std::optional<std::string>(std::string_view windows_path)>;
 
 // The targets worth reading among those offered, in reading order: the best
-// text target, "text/html", "image/png", "text/uri-list" and the password
-// managers' hint.
+// text target, "text/html", "image/png", "text/uri-list", the password
+// managers' hint, and "image/bmp" when no PNG is offered.
 std::vector<std::string> wanted_targets(const std::vector<std::string>& offered);
 
 struct ConvertedIn {
@@ -57,7 +57,8 @@ struct ConvertedIn {
 
 // The clipboard formats for what was read: text as UTF-16 with its NUL,
 // HTML as the HTML clipboard block, a PNG as itself and as a 40-byte-header
-// bitmap, a list of local files as a DROPFILES block; a password manager's
+// bitmap, a bitmap file as its bitmap block, a list of local files as a
+// DROPFILES block; a password manager's
 // "secret" hint adds the exclusion format.
 ConvertedIn formats_from_targets(const std::vector<TargetData>& data, const ToWindowsPath& to_windows);
 

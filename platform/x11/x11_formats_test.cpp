@@ -26,6 +26,8 @@ TEST(X11Formats, WantedTargetsTakeTheBestTextAndTheRichFormats) {
   EXPECT_EQ(wanted_targets({"text/plain", "text/uri-list", "x-kde-passwordManagerHint"}),
             (std::vector<std::string>{"text/plain", "text/uri-list", "x-kde-passwordManagerHint"}));
   EXPECT_TRUE(wanted_targets({"TARGETS", "image/x-xcf"}).empty());
+  EXPECT_EQ(wanted_targets({"image/bmp", "image/png"}), std::vector<std::string>{"image/png"});
+  EXPECT_EQ(wanted_targets({"image/bmp"}), std::vector<std::string>{"image/bmp"});
 }
 
 TEST(X11Formats, HtmlBlocksCarryOffsetsThatPointAtTheFragment) {
@@ -90,6 +92,20 @@ TEST(X11Formats, UnreadableTargetsAreLeftOutWithAReason) {
                                         [](std::string_view) { return std::optional<std::string>(); });
   EXPECT_TRUE(off_drive.formats.empty());
   EXPECT_EQ(off_drive.skipped.size(), 1u);
+}
+
+TEST(X11Formats, BitmapFilesBecomeBitmapBlocks) {
+  const auto dib = sim::dib_from_pixels(sim::Pixels{2, 1, {1, 2, 3, 0, 4, 5, 6, 0}});
+  std::vector<std::byte> file{std::byte{'B'}, std::byte{'M'}};
+  file.resize(14);
+  file.insert(file.end(), dib.begin(), dib.end());
+  auto converted = formats_from_targets({{"image/bmp", file}}, same_path);
+  ASSERT_EQ(converted.formats.size(), 1u);
+  EXPECT_EQ(converted.formats[0].standard, kCfDib);
+  EXPECT_EQ(converted.formats[0].bytes, dib);
+  auto broken = formats_from_targets({{"image/bmp", bytes_of("BM not a bitmap at all")}}, same_path);
+  EXPECT_TRUE(broken.formats.empty());
+  EXPECT_EQ(broken.skipped.size(), 1u);
 }
 
 TEST(X11Formats, HtmlInUtf16IsReadAsText) {
