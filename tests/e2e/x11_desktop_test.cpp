@@ -167,6 +167,19 @@ TEST_F(X11DesktopTest, CopiesInXProgramsAreStoredWithTheirProgram) {
     EXPECT_NE(events.find("\"kind\":\"ImageClipItem\""), std::string::npos) << events;
   }
 
+  // A bitmap file from a program that offers no PNG.
+  {
+    const int stream = open_event_stream();
+    ASSERT_NE(read_until(stream, ": connected").find(": connected"), std::string::npos);
+    const auto dib = platform::sim::dib_from_pixels(platform::sim::Pixels{3, 3, std::vector<std::uint8_t>(36, 0x30)});
+    std::string bmp = "BM" + std::string(12, '\0');
+    bmp.append(reinterpret_cast<const char*>(dib.data()), dib.size());
+    EXPECT_TRUE(x11::run_client(*display_, {"xclip", "-selection", "clipboard", "-t", "image/bmp", "-i"}, bmp, false));
+    events = read_until(stream, "ClipItem");
+    ::close(stream);
+    EXPECT_NE(events.find("\"kind\":\"ImageClipItem\""), std::string::npos) << events;
+  }
+
   std::filesystem::create_directories(temp / "files");
   std::ofstream(temp / "files/note.txt") << "n";
   events = copy_in("text/uri-list", "file://" + (temp / "files/note.txt") + "\r\n", "note.txt");
