@@ -21,6 +21,7 @@
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
+#include "core/text_actions/host/text_actions_host.h"
 
 namespace vantrell::app {
 
@@ -60,6 +61,7 @@ HostRegistrations assemble_host_registrations() {
   register_file_menu_host(registrations);
   register_file_browser_state(registrations);
   register_host_icons(registrations);
+  text_actions::register_text_actions_host(registrations);
   return registrations;
 }
 
