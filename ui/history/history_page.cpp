@@ -47,6 +47,17 @@ Result<ListResponse> load_paged_range(HistoryHost& host, const HistoryListFilter
   return out;
 }
 
+// One range load for the background executor (a named functor: lambdas
+// with captures made inside a coroutine miscompile with this compiler).
+struct RangeJob {
+  HistorySource source;
+  HistoryListFilter filter;
+  std::string query;
+  std::uint64_t skip = 0;
+  std::uint64_t take = 0;
+  Result<ListResponse> operator()() const { return load_history_range(source, filter, query, skip, take); }
+};
+
 struct SearchJob {
   HistorySource source;
   HistoryQueryKey key;
@@ -57,21 +68,30 @@ struct SearchJob {
   std::optional<std::string> error_copy;
 };
 
+void finish_search(const WeakEntity<ClipboardPreview>& self, const AsyncApp& async, HistoryReloadInputs inputs) {
+  async.update(self, [&](ClipboardPreview& view, Context<ClipboardPreview>& cx) {
+    apply_history_reload(view, std::move(inputs), cx);
+  });
+}
+
+void finish_more_rows(const WeakEntity<ClipboardPreview>& self, const AsyncApp& async, Result<ListResponse> result,
+                      std::uint64_t generation) {
+  async.update(self, [&](ClipboardPreview& view, Context<ClipboardPreview>& cx) {
+    apply_more_rows(view, std::move(result), generation, cx);
+  });
+}
+
 Task<void> history_search_task(WeakEntity<ClipboardPreview> self, AsyncApp async, SearchJob job) {
   if (job.delay > Nanos::zero()) co_await async.timer(job.delay);
   App* app = async.get();
   if (app == nullptr) co_return;
   const SteadyTime started_at = app->clock().steady_now();
-  Result<ListResponse> result = co_await async.background_spawn(
-      [source = job.source, filter = job.key.filter, query = job.key.query, size = job.size] {
-        return load_history_range(source, filter, query, 0, size);
-      });
-  async.update(self, [&](ClipboardPreview& view, Context<ClipboardPreview>& cx) {
-    apply_history_reload(view,
-                         HistoryReloadInputs{std::move(result), job.generation, job.repeat, std::move(job.error_copy),
-                                             std::move(job.key), started_at},
-                         cx);
-  });
+  Task<Result<ListResponse>> load =
+      async.background_spawn(RangeJob{job.source, job.key.filter, job.key.query, 0, job.size});
+  Result<ListResponse> result = co_await load;
+  finish_search(self, async,
+                HistoryReloadInputs{std::move(result), job.generation, job.repeat, std::move(job.error_copy),
+                                    std::move(job.key), started_at});
 }
 
 struct MoreJob {
@@ -83,13 +103,10 @@ struct MoreJob {
 };
 
 Task<void> more_rows_task(WeakEntity<ClipboardPreview> self, AsyncApp async, MoreJob job) {
-  Result<ListResponse> result = co_await async.background_spawn(
-      [source = job.source, filter = job.key.filter, query = job.key.query, skip = job.skip, size = job.size] {
-        return load_history_range(source, filter, query, skip, size);
-      });
-  async.update(self, [&](ClipboardPreview& view, Context<ClipboardPreview>& cx) {
-    apply_more_rows(view, std::move(result), job.generation, cx);
-  });
+  Task<Result<ListResponse>> load =
+      async.background_spawn(RangeJob{job.source, job.key.filter, job.key.query, job.skip, job.size});
+  Result<ListResponse> result = co_await load;
+  finish_more_rows(self, async, std::move(result), job.generation);
 }
 
 }  // namespace
