@@ -5,6 +5,7 @@
 #include "ui/framework/test_app.h"
 #include "ui/history/history_reload.h"
 #include "ui/history/history_test_support.h"
+#include "ui/history/history_view_fixture.h"
 
 namespace vantrell::ui {
 namespace {
@@ -15,8 +16,8 @@ using testing::FakePreviewFixture;
 using testing::numbered_items;
 using testing::page_of;
 using testing::PageRequest;
-
-DesignTokens builtin_tokens() { return *parse_design_tokens(builtin_design_tokens_document()); }
+using testing::ViewFixture;
+using testing::builtin_tokens;
 
 std::vector<std::uint64_t> takes(const std::vector<PageRequest>& requests) {
   std::vector<std::uint64_t> out;
@@ -105,33 +106,6 @@ TEST(HistoryRange, PagingThatDoesNotAdvanceAndErrorsEndTheRange) {
 }
 
 // ---- the view against the fake host ---------------------------------------
-
-struct ViewFixture {
-  TestAppContext cx;
-  std::shared_ptr<FakeHistoryHost> host = std::make_shared<FakeHistoryHost>();
-  Window* window = nullptr;
-  Entity<ClipboardPreview> view;
-
-  explicit ViewFixture(std::size_t items = 300, HistoryViewOptions options = {}) {
-    host->set_items(numbered_items(items));
-    WindowOptions window_options;
-    window_options.default_size = {420, 640};
-    window = &cx.open_window<ClipboardPreview>(window_options, [&](Window& w, App& app) {
-      view = new_history_view(app, w, builtin_tokens(), std::shared_ptr<HistoryHost>(host), options);
-      return view;
-    });
-  }
-  const ClipboardPreview& v() { return view.read(cx.app()); }
-  template <class F>
-  void update(F f) {
-    view.update(cx.app(), [&](ClipboardPreview& p, Context<ClipboardPreview>& vcx) { f(p, vcx); });
-    cx.run_until_parked();
-  }
-  void settle() {
-    cx.advance_clock(70ms);
-    cx.run_until_parked();
-  }
-};
 
 TEST(HistoryView, LiveConstructionSearchesAfterTheDebounce) {
   HistoryViewOptions options;
