@@ -69,11 +69,8 @@ void load_fixture_page(ClipboardPreview& view, const PreviewFixture& fixture) {
 
 void read_host_state(ClipboardPreview& view, HistoryHost& host) {
   view.host_window_state = host.clipboard_host_state();
-  if (auto config = host.clip_config(); config && config->is_object()) {
-    view.clip_config = std::move(*config);
-  } else if (!config) {
-    view.status_text = config.error().message;
-  }
+  // Settings the host cannot give leave the defaults.
+  if (auto config = host.clip_config(); config && config->is_object()) view.clip_config = std::move(*config);
   apply_clip_list_settings(view);
 }
 
