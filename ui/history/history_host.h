@@ -71,3 +71,11 @@ inline HistoryHost* live_host(const HistorySource& source) {
 }
 
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+
+// A design fixture without rows: the design preview until the built-in
+// fixture exists, and views whose host offers no history.
+std::shared_ptr<const PreviewFixture> empty_preview_fixture();
+
+}  // namespace vantrell::ui
