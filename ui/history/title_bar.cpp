@@ -165,7 +165,7 @@ AnyElement icon_element(const ClipboardPreview& view, std::string_view name, flo
   const auto& icons = view.active_appearance.icons;
   auto it = icons.find(std::string(name));
   if (it == icons.end()) return div().w(size).h(size).flex_none();
-  return svg("icons/" + it->second).w(size).h(size).flex_none().text_color(color);
+  return svg(it->second).w(size).h(size).flex_none().text_color(color);
 }
 
 Div build_tool_button(const ClipboardPreview& view, std::string_view suffix, std::string_view icon, Hsla icon_color,
