@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/input/hotkey_settings.h"
+#include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
@@ -23,7 +25,10 @@ HostRegistrations assemble_host_registrations() {
   auto verbs = std::make_shared<VerbServices>();
   verbs->run_clip_verb = clip_verb_handler({});
   register_verb_runner(registrations, std::move(verbs));
-  register_settings_form_requests(registrations);
+  SettingsServices settings;
+  settings.canonical_hotkey_text = canonical_hotkey_text;
+  settings.apply_global_hotkey_settings = apply_global_hotkey_settings;
+  register_settings_form_requests(registrations, std::move(settings));
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
       .normalize = normalize_filter_items,
