@@ -54,6 +54,33 @@ AnyElement image_content(const ClipboardPreview& view, const PreviewListRow& row
 
 }  // namespace
 
+std::string collapse_row_white_space(std::string_view text) {
+  std::string out;
+  bool pending_space = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = at;
+    const auto c = text::decode_utf8_at(text, at);
+    if (!c) at = start + 1;  // a stray byte stays as it is
+    if (c && (text::is_white_space(*c) || *c == 0xFEFF)) {
+      pending_space = !out.empty();
+      continue;
+    }
+    if (pending_space) out.push_back(' ');
+    pending_space = false;
+    out.append(text.substr(start, at - start));
+  }
+  return out;
+}
+
+std::optional<std::string> row_summary_text(const ClipboardItemDto& item) {
+  std::string summary = collapse_row_white_space(item.summary);
+  if (summary.empty()) return std::nullopt;
+  const std::string shown = collapse_row_white_space(item.display_text.empty() ? item.title : item.display_text);
+  if (summary == shown) return std::nullopt;
+  return summary;
+}
+
 Size history_image_size(float natural_w, float natural_h, float width, float max_height, float scale) {
   const float s = image_scale(scale);
   const float k = std::min({max_height / std::max(natural_h, 1.0f), width * s / std::max(natural_w, 1.0f), 1.0f});
@@ -65,6 +92,11 @@ AnyElement render_history_row(ClipboardPreview& view, std::size_t index, float r
   if (index >= view.rows().size()) return div();
   const PreviewListRow& row = view.rows()[index];
   const std::string& id = row.item.id;
+  if (view.render_metrics) {
+    std::lock_guard lock(view.render_metrics->mutex);
+    ++view.render_metrics->metrics.rows_built;
+    view.render_metrics->metrics.built_row_ids.insert(id);
+  }
   const DesignTokens& tokens = view.active_appearance;
   const ThemeTokens& theme = effective_theme(tokens, view.dark);
   const ClipListAppearance appearance = clip_list_appearance_from_settings(view.clip_config);
@@ -99,6 +131,16 @@ AnyElement render_history_row(ClipboardPreview& view, std::size_t index, float r
     HistoryRowContentInput input{&row, content_width, tokens.typography.font_size, line_factor, lines, text_color};
     std::optional<AnyElement> content = view.row_content ? view.row_content(input) : std::nullopt;
     column.child(content ? std::move(*content) : default_row_content(input));
+    const bool steps = row.item.kind == ClipKind::StepClipItem && row.item.step_presentation;
+    if (!minimal && row.item.kind != ClipKind::FileClipItem && !steps) {
+      if (auto summary = row_summary_text(row.item)) {
+        column.child(div()
+                         .id("history-row-summary")
+                         .text_size(tokens.typography.small_font_size)
+                         .text_color(parse_theme_color(theme.text_secondary))
+                         .child(text(bounded_row_text(*summary)).line_clamp(1)));
+      }
+    }
   }
 
   const Hsla muted = parse_theme_color(theme.text_muted);

@@ -90,6 +90,7 @@ ClipboardPreview build_history_view(DesignTokens appearance, HistorySource sourc
   view.category_key = options.category_key;
   view.query_text = options.initial_query;
   view.language_rendered = view.ui_language;
+  if (view.design_preview) view.render_metrics = std::make_shared<SharedRenderMetrics>();
 
   // 1. The host learns that the view exists and whether it starts searching.
   if (HistoryHost* host = view.host()) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +42,19 @@ struct HistoryRowContentInput {
   Hsla text_color;
 };
 using HistoryRowContentBuilder = std::function<std::optional<AnyElement>(const HistoryRowContentInput&)>;
+
+// What the design preview's inspection reports of the drawing: renders,
+// rows built (and which), the first render's time since construction.
+struct RenderMetrics {
+  std::uint64_t renders = 0;
+  std::uint64_t rows_built = 0;
+  std::set<std::string> built_row_ids;
+  std::optional<double> first_render_ms;
+};
+struct SharedRenderMetrics {
+  std::mutex mutex;
+  RenderMetrics metrics;
+};
 
 struct ClipboardPreview {
   // Source and environment.
@@ -118,6 +133,8 @@ struct ClipboardPreview {
   std::optional<SteadyTime> last_interaction_at;
   bool returned_to_top = false;
   HistoryRowContentBuilder row_content;
+  // Counted only in the design preview.
+  std::shared_ptr<SharedRenderMetrics> render_metrics;
 
   std::vector<Subscription> subscriptions;
 

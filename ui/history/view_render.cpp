@@ -67,6 +67,15 @@ AnyElement ClipboardPreview::render(Window& window, Context<ClipboardPreview>& c
   // 7. Language.
   const std::uint8_t language = effective_ui_language(0);
   follow_language(*this, language, cx);
+  // 8. Render metrics (design preview only).
+  if (render_metrics) {
+    std::lock_guard lock(render_metrics->mutex);
+    ++render_metrics->metrics.renders;
+    if (!render_metrics->metrics.first_render_ms) {
+      render_metrics->metrics.first_render_ms =
+          std::chrono::duration<double, std::milli>(cx.app().clock().steady_now() - launch_started_at).count();
+    }
+  }
   // 9-11. Frame values.
   HistoryFrame frame;
   frame.language = language;

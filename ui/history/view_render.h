@@ -55,6 +55,13 @@ Div build_tool_button(const ClipboardPreview& view, std::string_view suffix, std
 // `scale`, never enlarged.
 Size history_image_size(float natural_w, float natural_h, float width, float max_height, float scale);
 
+// The second text of a standard row: the summary with every run of white
+// space (line breaks, tabs, no-break and ideographic spaces, the byte order
+// mark) made one space and the ends trimmed, when it says more than the
+// shown text.
+std::string collapse_row_white_space(std::string_view text);
+std::optional<std::string> row_summary_text(const ClipboardItemDto& item);
+
 // Bilingual text by the frame language.
 inline std::string_view tr(std::uint8_t language, std::string_view chinese, std::string_view english) {
   return language == 2 ? english : chinese;

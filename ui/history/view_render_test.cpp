@@ -173,3 +173,43 @@ TEST_F(English, AnImageRowWithoutContentShowsItsPlaceholder) {
 
 }  // namespace
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+namespace {
+
+TEST(RowSummary, CollapsedAndShownOnlyWhenItSaysMore) {
+  EXPECT_EQ(collapse_row_white_space("  a\r\n\tb\xC2\xA0\xE3\x80\x80" "c\xEF\xBB\xBF  "), "a b c");
+  EXPECT_EQ(collapse_row_white_space("x\xFFy"), "x\xFFy");
+  auto item = testing::test_item("s", "line one\nline two");
+  item.summary = "line one line   two";
+  EXPECT_FALSE(row_summary_text(item));
+  item.summary = "line one, two and three";
+  EXPECT_EQ(row_summary_text(item), "line one, two and three");
+  item.display_text.clear();
+  item.title = "line one, two and three";
+  EXPECT_FALSE(row_summary_text(item));
+}
+
+TEST(RenderMetrics, CountedInTheDesignPreviewOnly) {
+  TestAppContext cx;
+  auto fixture = std::make_shared<testing::FakePreviewFixture>();
+  fixture->items = testing::numbered_items(3);
+  Entity<ClipboardPreview> view;
+  cx.open_window<ClipboardPreview>({}, [&](Window& w, App& app) {
+    view = new_history_view(app, w, testing::builtin_tokens(), std::shared_ptr<const PreviewFixture>(fixture), {});
+    return view;
+  });
+  auto metrics = view.read(cx.app()).render_metrics;
+  ASSERT_TRUE(metrics);
+  std::lock_guard lock(metrics->mutex);
+  EXPECT_GE(metrics->metrics.renders, 1u);
+  EXPECT_TRUE(metrics->metrics.first_render_ms);
+  EXPECT_EQ(metrics->metrics.built_row_ids, (std::set<std::string>{"id-0", "id-1", "id-2"}));
+  EXPECT_GE(metrics->metrics.rows_built, 3u);
+
+  testing::ViewFixture live;
+  EXPECT_FALSE(live.v().render_metrics);
+}
+
+}  // namespace
+}  // namespace vantrell::ui
