@@ -119,6 +119,11 @@ struct ClipboardPreview {
   std::uint64_t hover_epoch = 0;
   std::optional<std::string> status_text;
   std::optional<std::string> notice_text;
+  std::uint64_t notice_generation = 0;
+  std::optional<Task<void>> notice_timer;
+  // Rows whose content changed size, measured again at the next frame.
+  std::set<std::string> remeasure_ids;
+  bool remeasure_pending = false;
   std::set<std::string> pending_deletions;
   std::deque<std::string> recently_removed;
   bool exiting = false;
