@@ -8,6 +8,7 @@
 #include "ui/framework/frame_probe.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_view_fixture.h"
+#include "ui/history/view_support.h"
 
 namespace vantrell::ui {
 namespace {
@@ -209,6 +210,25 @@ TEST(RenderMetrics, CountedInTheDesignPreviewOnly) {
 
   testing::ViewFixture live;
   EXPECT_FALSE(live.v().render_metrics);
+}
+
+}  // namespace
+}  // namespace vantrell::ui
+
+namespace vantrell::ui {
+namespace {
+
+TEST(ViewSupport, LanQueueNoticeAndRowTextWidth) {
+  EXPECT_EQ(lan_queue_notice_text(1, 2), "Added to LAN send queue");
+  EXPECT_EQ(lan_queue_notice_text(3, 2), "Added 3 items to LAN send queue");
+  EXPECT_EQ(lan_queue_notice_text(1, 1), "已加入局域网发送队列");
+  EXPECT_EQ(lan_queue_notice_text(0, 1), "已将 0 项加入局域网发送队列");
+  TestAppContext cx;
+  const float one = layout_row_text("Pinned", 12, "Microsoft YaHei UI", cx.app());
+  const float two = layout_row_text("PinnedPinned", 12, "Microsoft YaHei UI", cx.app());
+  EXPECT_GT(one, 10);
+  EXPECT_NEAR(two, 2 * one, 1.0);
+  EXPECT_EQ(layout_row_text("", 12, "Microsoft YaHei UI", cx.app()), 0);
 }
 
 }  // namespace

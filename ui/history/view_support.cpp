@@ -118,3 +118,25 @@ void move_history_selection(ClipboardPreview& view, int mode, bool extend, Conte
 }
 
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+
+float layout_row_text(std::string_view text, float font_size, std::string_view family, App& app) {
+  TextStyle style;
+  style.font_family = std::string(family);
+  style.font_size = font_size;
+  style.font_weight = kFontNormal;
+  style.italic = false;
+  style.underline = false;
+  const auto shaped = app.text_system().shape(text, {}, style, std::nullopt);
+  return shaped ? shaped->size().width : 0;
+}
+
+std::string lan_queue_notice_text(std::size_t count, std::uint8_t language) {
+  const bool english = language == 2;
+  if (count == 1) return english ? "Added to LAN send queue" : "已加入局域网发送队列";
+  return english ? "Added " + std::to_string(count) + " items to LAN send queue"
+                 : "已将 " + std::to_string(count) + " 项加入局域网发送队列";
+}
+
+}  // namespace vantrell::ui

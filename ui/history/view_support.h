@@ -42,3 +42,15 @@ void move_history_selection(ClipboardPreview& view, int mode, bool extend, Conte
 bool list_input_blocked(const ClipboardPreview& view, const App& app);
 
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+
+// Width in pixels of `text` laid out as one line at `font_size` in `family`,
+// normal weight, with the window's text system.
+float layout_row_text(std::string_view text, float font_size, std::string_view family, App& app);
+
+// "Added to LAN send queue" for one item, "Added n items to LAN send queue"
+// otherwise (Chinese by `language` 1).
+std::string lan_queue_notice_text(std::size_t count, std::uint8_t language);
+
+}  // namespace vantrell::ui
