@@ -129,6 +129,21 @@ TEST_F(English, ListKeysMoveTheSelection) {
   EXPECT_EQ(f.v().selected_id, "id-99");
 }
 
+TEST_F(English, TheSearchBoxKeepsItsEditingKeys) {
+  ViewFixture f;
+  f.settle();
+  ASSERT_TRUE(f.cx.simulate_keystrokes(*f.window, "ctrl-f"));
+  f.cx.simulate_input(*f.window, "id");
+  ASSERT_TRUE(f.cx.simulate_keystrokes(*f.window, "home"));
+  EXPECT_EQ(f.v().search_input.read(f.cx.app()).caret(), 0u);
+  f.settle();
+  const std::string first = f.v().selected_id;
+  ASSERT_TRUE(f.cx.simulate_keystrokes(*f.window, "shift-down"));  // selects text, not rows
+  EXPECT_EQ(f.v().selected_ids, (std::vector<std::string>{first}));
+  ASSERT_TRUE(f.cx.simulate_keystrokes(*f.window, "down"));  // the box does not bind it: the list moves
+  EXPECT_NE(f.v().selected_id, first);
+}
+
 TEST_F(English, ClickingARowSelectsIt) {
   ViewFixture f;
   f.settle();
