@@ -9,6 +9,7 @@
 #include "platform/system_facts.h"
 #include "platform/window_system.h"
 #include "ui/framework/ui.h"
+#include "ui/history/history_icons.h"
 #include "ui/history/history_page.h"
 #include "ui/history/live_history_host.h"
 #include "ui/history/view.h"
@@ -104,6 +105,7 @@ void exit_application(App& app, std::string_view why) {
 Window& open_root_window(app::LaunchContext& context, App& app, const RootWindowIo& io) {
   app::record_startup_phase("drav.root_window.create");
   const bool live = context.host_service != nullptr;
+  if (app.asset_source() == nullptr) app.set_asset_source(history_icon_assets());
   WindowOptions options;
   options.default_size = {context.window.width, context.window.height};
   options.min_size = {300, 250};

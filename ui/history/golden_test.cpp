@@ -8,6 +8,7 @@
 #include "core/store/history_records.h"
 #include "core/store/store_test_support.h"
 #include "ui/history/golden_image.h"
+#include "ui/history/history_icons.h"
 #include "ui/history/history_page.h"
 #include "ui/history/live_history_host.h"
 #include "ui/history/view.h"
@@ -63,6 +64,7 @@ class HistoryGoldenTest : public vantrell::testing::HostTest {
   std::string shoot(bool dark, std::uint8_t language, const std::string& name) {
     const std::uint8_t previous = swap_ui_language(language);
     TestAppContext cx;
+    cx.app().set_asset_source(history_icon_assets());
     cx.clock().set_utc(UtcDateTime::from_unix_ms(kNowMs));
     Entity<ClipboardPreview> view;
     WindowOptions options;
