@@ -143,6 +143,29 @@ AnyElement render_history_row(ClipboardPreview& view, std::size_t index, float r
     }
   }
 
+  // The corner chip: characters or files (minimal rows show none).
+  RowContentSummaryInput summary_input;
+  summary_input.kind = clip_kind_name(row.item.kind);
+  if (row.item.text_length && *row.item.text_length >= 0) {
+    summary_input.text_length = static_cast<std::uint32_t>(*row.item.text_length);
+  }
+  summary_input.texts[0] = row.item.display_text;
+  summary_input.texts[1] = row.item.title;
+  summary_input.texts[2] = row.item.summary;
+  summary_input.file_count = static_cast<std::uint32_t>(std::max(row.item.file_count, 0));
+  summary_input.file_paths = row.item.file_paths;
+  summary_input.image_size_bytes = row.item.image_size_bytes;
+  if (row.thumbnail) {
+    summary_input.width = row.thumbnail->width;
+    summary_input.height = row.thumbnail->height;
+  }
+  summary_input.previews_as_image = row.thumbnail && row.item.kind != ClipKind::ImageClipItem;
+  summary_input.suppress = minimal;
+  if (auto chips = content_chips(row_content_summary(summary_input), content_width, tokens, view.dark,
+                                 view.ui_language)) {
+    column.child(std::move(*chips));
+  }
+
   const Hsla muted = parse_theme_color(theme.text_muted);
   Div metadata = div();
   metadata.flex().flex_row().items_center().gap(metrics.metadata_gap).text_size(tokens.typography.small_font_size)

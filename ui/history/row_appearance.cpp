@@ -353,3 +353,72 @@ AnyElement index_badge(std::uint64_t index, bool armed, float activation, const 
 }
 
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+
+RowContentSummary row_content_summary(const RowContentSummaryInput& input) {
+  RowContentSummary out;
+  if (input.suppress) return out;
+  const bool image_kind = input.kind == "ImageClipItem";
+  if (input.kind == "TextClipItem" || input.kind == "HtmlClipItem" || input.kind == "QQRichTextItem") {
+    std::uint64_t n = 0;
+    if (input.text_length) {
+      n = *input.text_length;
+    } else {
+      for (const auto& t : input.texts) {
+        if (t) {
+          n = text::scalar_count(*t);
+          break;
+        }
+      }
+    }
+    out.count = RowContentSummary::Count{RowContentSummary::CountKind::Characters, n};
+  } else if (input.kind == "FileClipItem" && !input.previews_as_image) {
+    std::uint64_t n = input.file_count;
+    if (n == 0) {
+      for (const auto& path : input.file_paths) n += text::trim(path).empty() ? 0 : 1;
+    }
+    out.count = RowContentSummary::Count{RowContentSummary::CountKind::Files, std::max<std::uint64_t>(n, 1)};
+  }
+  if (image_kind || input.previews_as_image) {
+    RowContentSummary::ImageInfo info;
+    info.size_bytes = input.size_bytes;
+    if (!info.size_bytes && image_kind && input.image_size_bytes && *input.image_size_bytes >= 0) {
+      info.size_bytes = input.image_size_bytes;
+    }
+    if (input.width && input.height) info.dimensions = std::make_pair(*input.width, *input.height);
+    if (info.size_bytes || info.dimensions) out.image_info = info;
+  }
+  out.is_image = image_kind || input.previews_as_image;
+  return out;
+}
+
+std::optional<AnyElement> content_chips(const RowContentSummary& summary, float, const DesignTokens& tokens, bool dark,
+                                        std::uint8_t language) {
+  if (!summary.count) return std::nullopt;
+  const ThemeTokens& t = theme_of(tokens, dark);
+  const bool english = language == 2;
+  const bool files = summary.count->kind == RowContentSummary::CountKind::Files;
+  const std::string unit = files ? (english ? "files" : "个文件") : (english ? "characters" : "字符");
+  return div()
+      .absolute()
+      .inset(0)
+      .child(div()
+                 .id("row-count-chip")
+                 .absolute()
+                 .right(2)
+                 .bottom(1)
+                 .padding_y(1)
+                 .padding_x(6)
+                 .rounded(999)
+                 .border(1)
+                 .border_color(color(t.border_secondary).multiply_alpha(0.38f))
+                 .bg(color(t.surface).multiply_alpha(0.55f))
+                 .text_size(10)
+                 .line_height(px(13))
+                 .text_color(color(t.text_muted).multiply_alpha(0.9f))
+                 .whitespace_nowrap()
+                 .child(text(std::to_string(summary.count->number) + " " + unit)));
+}
+
+}  // namespace vantrell::ui

@@ -100,3 +100,47 @@ Hsla hex_color_or_black(std::string_view text);
 Hsla mix_hex_colors(std::string_view a, std::string_view b, float weight);
 
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+
+// What the row's corner chip shows: a count of characters or files, or
+// what is known of an image.
+struct RowContentSummary {
+  enum class CountKind : std::uint8_t { Characters, Files };
+  struct Count {
+    CountKind kind = CountKind::Characters;
+    std::uint64_t number = 0;
+    friend bool operator==(const Count&, const Count&) = default;
+  };
+  struct ImageInfo {
+    std::optional<std::int64_t> size_bytes;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> dimensions;
+    friend bool operator==(const ImageInfo&, const ImageInfo&) = default;
+  };
+  std::optional<Count> count;
+  std::optional<ImageInfo> image_info;
+  bool is_image = false;
+  friend bool operator==(const RowContentSummary&, const RowContentSummary&) = default;
+};
+
+struct RowContentSummaryInput {
+  std::string_view kind;  // the ClipKind name
+  std::optional<std::uint32_t> text_length;
+  std::optional<std::string_view> texts[3];  // the first present is the row's text
+  std::uint32_t file_count = 0;
+  std::vector<std::string> file_paths;
+  std::optional<std::int64_t> size_bytes;
+  std::optional<std::int64_t> image_size_bytes;
+  std::optional<std::uint32_t> width;
+  std::optional<std::uint32_t> height;
+  bool previews_as_image = false;
+  bool suppress = false;
+};
+
+RowContentSummary row_content_summary(const RowContentSummaryInput& input);
+// The overlay with the count chip at the bottom right; nothing without a
+// count (the image chip's text comes with the native content builders).
+std::optional<AnyElement> content_chips(const RowContentSummary& summary, float available_width,
+                                        const DesignTokens& tokens, bool dark, std::uint8_t language);
+
+}  // namespace vantrell::ui

@@ -8,6 +8,7 @@
 #include "ui/framework/frame_probe.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_view_fixture.h"
+#include "ui/history/row_appearance.h"
 #include "ui/history/view_support.h"
 
 namespace vantrell::ui {
@@ -244,6 +245,42 @@ TEST(ViewSupport, LanQueueNoticeAndRowTextWidth) {
   EXPECT_GT(one, 10);
   EXPECT_NEAR(two, 2 * one, 1.0);
   EXPECT_EQ(layout_row_text("", 12, "Microsoft YaHei UI", cx.app()), 0);
+}
+
+}  // namespace
+}  // namespace vantrell::ui
+
+namespace vantrell::ui {
+namespace {
+
+TEST(RowContentSummaryTest, CountsAndImageInfo) {
+  RowContentSummaryInput text_row;
+  text_row.kind = "TextClipItem";
+  text_row.texts[1] = "héllo";
+  EXPECT_EQ(row_content_summary(text_row).count,
+            (RowContentSummary::Count{RowContentSummary::CountKind::Characters, 5}));
+  text_row.text_length = 42;
+  EXPECT_EQ(row_content_summary(text_row).count->number, 42u);
+  text_row.suppress = true;
+  EXPECT_FALSE(row_content_summary(text_row).count);
+
+  RowContentSummaryInput files;
+  files.kind = "FileClipItem";
+  files.file_paths = {"C:\\a", "  ", "C:\\b"};
+  EXPECT_EQ(row_content_summary(files).count->number, 2u);
+  files.file_paths.clear();
+  EXPECT_EQ(row_content_summary(files).count->number, 1u);  // at least one
+
+  RowContentSummaryInput image;
+  image.kind = "ImageClipItem";
+  image.image_size_bytes = -1;
+  EXPECT_FALSE(row_content_summary(image).image_info);
+  EXPECT_TRUE(row_content_summary(image).is_image);
+  image.width = 10;
+  EXPECT_FALSE(row_content_summary(image).image_info);  // dimensions need both
+  image.height = 20;
+  ASSERT_TRUE(row_content_summary(image).image_info);
+  EXPECT_FALSE(row_content_summary(image).count);
 }
 
 }  // namespace
