@@ -128,6 +128,7 @@ TEST_F(English, ListKeysMoveTheSelection) {
   EXPECT_EQ(f.v().selected_ids, (std::vector<std::string>{"id-3"}));
   ASSERT_TRUE(f.cx.simulate_keystrokes(*f.window, "end"));
   EXPECT_EQ(f.v().selected_id, "id-99");
+  EXPECT_EQ(f.v().rows().size(), 200u);  // the end of the loaded rows asks for more
 }
 
 TEST_F(English, TheSearchBoxKeepsItsEditingKeys) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/history/history_page.h"
 #include "ui/history/history_reload.h"
 
 namespace vantrell::ui {
@@ -112,6 +113,9 @@ void move_history_selection(ClipboardPreview& view, int mode, bool extend, Conte
     view.list_state.scroll_to({0, 0});
   } else if (changed) {
     view.list_state.scroll_to_reveal_item(next);
+    // Keyboard scrolling follows the scroll handler's rule: near the end of
+    // the loaded rows, more are asked for.
+    on_history_list_scroll(view, ListScrollEvent{next, next + 1, n, true}, cx);
   }
   update_return_top_flag(view, cx);
   cx.notify();
