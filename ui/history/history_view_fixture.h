@@ -2,17 +2,24 @@
 
 #include <chrono>
 
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_session.h"
+#include "platform/sim/temp_folder.h"
+#include "ui/framework/desktop_window_host.h"
 #include "ui/framework/test_app.h"
 #include "ui/history/history_test_support.h"
 #include "ui/history/view.h"
 
-// The history view in a headless window against the fake host.
+// The history view in a window bound to a simulated-desktop window,
+// against the fake host.
 namespace vantrell::ui::testing {
 
 inline DesignTokens builtin_tokens() { return *parse_design_tokens(builtin_design_tokens_document()); }
 
 struct ViewFixture {
-  TestAppContext cx;
+  platform::sim::TempFolder temp;
+  platform::sim::SimDesktop desktop = platform::sim::make_test_desktop(temp.path());
+  TestAppContext cx{std::make_shared<DesktopWindowHost>(desktop.session, desktop.session, desktop.session)};
   std::shared_ptr<FakeHistoryHost> host = std::make_shared<FakeHistoryHost>();
   Window* window = nullptr;
   Entity<ClipboardPreview> view;
