@@ -4,6 +4,8 @@
 
 #include "core/base/ui_language.h"
 #include "core/host/host_test_support.h"
+#include "platform/sim/sim_session.h"
+#include "ui/framework/desktop_window_host.h"
 #include "core/requests/history_page.h"
 #include "core/store/history_records.h"
 #include "core/store/store_test_support.h"
@@ -63,7 +65,7 @@ class HistoryGoldenTest : public vantrell::testing::HostTest {
 
   std::string shoot(bool dark, std::uint8_t language, const std::string& name) {
     const std::uint8_t previous = swap_ui_language(language);
-    TestAppContext cx;
+    TestAppContext cx(std::make_shared<DesktopWindowHost>(sim_.session, sim_.session, sim_.session));
     cx.app().set_asset_source(history_icon_assets());
     cx.clock().set_utc(UtcDateTime::from_unix_ms(kNowMs));
     Entity<ClipboardPreview> view;

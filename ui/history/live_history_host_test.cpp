@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/host/host_test_support.h"
+#include "platform/sim/sim_session.h"
+#include "ui/framework/desktop_window_host.h"
 #include "core/requests/history_page.h"
 #include "core/store/history_records.h"
 #include "core/store/store_test_support.h"
@@ -61,7 +63,7 @@ TEST_F(LiveHistoryHostTest, PagesComeFromTheHostsSearch) {
 
 TEST_F(LiveHistoryHostTest, TheWindowListsTheHostsItems) {
   insert(5);
-  TestAppContext cx;
+  TestAppContext cx(std::make_shared<DesktopWindowHost>(sim_.session, sim_.session, sim_.session));
   Entity<ClipboardPreview> view;
   WindowOptions options;
   options.default_size = {420, 640};
