@@ -8,9 +8,13 @@
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
+#include "core/requests/history_items.h"
 #include "core/requests/history_page.h"
+#include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
+#include "core/search/host/launcher_box.h"
+#include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
 
 namespace vantrell::app {
@@ -24,6 +28,15 @@ HostRegistrations assemble_host_registrations() {
   // The window registry's show and toggle are not part of the program yet.
   auto verbs = std::make_shared<VerbServices>();
   verbs->run_clip_verb = clip_verb_handler({});
+  search::register_launcher_host(registrations);
+  verbs->launcher_box_state = [](const Host& host) {
+    const search::LauncherBoxSnapshot box = search::launcher_box_state(host);
+    return LauncherBoxState{box.scope, box.open};
+  };
+  verbs->show_launcher_box = [](const Host& host, LauncherSearchScope scope, std::uint64_t request_window) {
+    search::show_launcher_box(host, scope, request_window);
+  };
+  verbs->close_launcher_box = [](const Host& host) { search::close_launcher_box(host); };
   register_verb_runner(registrations, std::move(verbs));
   SettingsServices settings;
   settings.canonical_hotkey_text = canonical_hotkey_text;
@@ -35,6 +48,8 @@ HostRegistrations assemble_host_registrations() {
       .new_url_item = [] { return new_filter_item("", "url", 128); },
   };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
+  register_list_filter_requests(registrations);
+  register_history_item_requests(registrations);
   return registrations;
 }
 

@@ -30,7 +30,7 @@ TEST(PendingClearValues, ReplyPayloadAndHiddenIds) {
   EXPECT_EQ(json::json_to_vec(pending_clear_to_value(clear)),
             R"({"clearId":"c1","mode":"nonTop","itemCount":3,"delayMs":5000,"expiresAtUnixMs":1700000005000})");
 
-  HiddenClearIds hidden;
+  SharedIdSet hidden;
   publish_pending_clear_ids(clear, hidden);
   EXPECT_EQ(hidden.snapshot(), (std::unordered_set<std::string>{"a", "b"}));
   EXPECT_TRUE(hidden.contains("b"));
