@@ -4,7 +4,8 @@
 #include <unordered_set>
 
 #include "ui/history/history_page.h"
-#include "ui/history/position_reconcile.h"
+#include "ui/content/list_position_reconcile.h"
+#include "ui/history/history_row_keys.h"
 #include "ui/toolkit/list_reconcile.h"
 
 namespace vantrell::ui {
@@ -30,7 +31,7 @@ void reconcile_view_selection(ClipboardPreview& view, const std::vector<std::str
 
   if (repeat) {
     const auto at = reconcile_selection(old_ids, new_ids, view.selected_id);
-    view.selected_id = at ? new_ids[*at] : std::string();
+    view.selected_id = at ? new_ids[static_cast<std::size_t>(*at)] : std::string();
   } else if (new_ids.empty()) {
     view.selected_id.clear();
   } else if (!index_of(new_ids, view.selected_id)) {
@@ -99,7 +100,8 @@ void apply_history_reload(ClipboardPreview& view, HistoryReloadInputs inputs, Co
     const std::vector<std::string> new_keys = history_row_keys(answer.items);
     reconcile_list(view.list_state, old_keys, new_keys);
     const std::size_t count = view.list_state.item_count();
-    view.list_state.scroll_to(anchor.row < count ? ListOffset{anchor.row, anchor.offset} : ListOffset{count, 0});
+    view.list_state.scroll_to(anchor.index < count ? ListOffset{static_cast<std::size_t>(anchor.index), anchor.offset}
+                                                   : ListOffset{count, 0});
   }
   invalidate_geometry(*view.scrollbar_state);
 

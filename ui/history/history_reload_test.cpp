@@ -4,7 +4,7 @@
 
 #include "ui/history/history_page.h"
 #include "ui/history/history_view_fixture.h"
-#include "ui/history/position_reconcile.h"
+#include "ui/history/history_row_keys.h"
 
 namespace vantrell::ui {
 namespace {
@@ -12,57 +12,6 @@ namespace {
 using testing::numbered_items;
 using testing::test_item;
 using testing::ViewFixture;
-
-std::vector<std::string> split(std::string_view ids) {
-  std::vector<std::string> out;
-  for (char c : ids) out.emplace_back(1, c);
-  return out;
-}
-
-TEST(PositionReconcile, ScrollAnchorTable) {
-  struct Case {
-    const char* old_ids;
-    const char* new_ids;
-    std::size_t row;
-    float offset;
-    ScrollAnchor want;
-  };
-  const Case cases[] = {
-      {"abcdef", "", 3, 7, {0, 0}},          // no new rows
-      {"abcdef", "xabcdef", 0, 0, {0, 0}},   // at the very top: stays there
-      {"abcdef", "xabcdef", 0, 5, {1, 5}},   // the anchor row keeps its offset
-      {"abcdef", "xabcdef", 3, 7, {4, 7}},
-      {"abcdef", "abcef", 3, 7, {3, 0}},     // anchor deleted: next below, offset 0
-      {"abcdef", "abc", 4, 7, {2, 0}},       // nothing below survives: nearest above
-      {"abcdef", "xyz", 4, 7, {2, 0}},       // nothing survives: min(last, row)
-      {"abc", "abcdef", 9, 3, {2, 0}},       // row past the old end: limited, then above
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(reconcile_scroll_anchor(split(c.old_ids), split(c.new_ids), c.row, c.offset), c.want)
-        << c.old_ids << " -> " << c.new_ids << " @" << c.row;
-  }
-}
-
-TEST(PositionReconcile, SelectionTable) {
-  struct Case {
-    const char* old_ids;
-    const char* new_ids;
-    const char* selected;
-    std::optional<std::size_t> want;
-  };
-  const Case cases[] = {
-      {"abc", "", "a", std::nullopt},
-      {"abc", "xcab", "b", 3},
-      {"abcdef", "abdf", "c", 2},   // deleted: next surviving below
-      {"abcdef", "ab", "e", 1},     // nothing below: nearest above
-      {"abc", "bc", "", 0},         // nothing selected: first surviving old row
-      {"abc", "xyz", "b", 1},       // nothing survives: min(last, old index)
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(reconcile_selection(split(c.old_ids), split(c.new_ids), c.selected), c.want)
-        << c.old_ids << " -> " << c.new_ids << " sel " << c.selected;
-  }
-}
 
 TEST(PositionReconcile, RowKeysChangeWithContent) {
   std::vector<PreviewListRow> rows{{test_item("a"), "", std::nullopt}, {test_item("b"), "", std::nullopt}};
