@@ -3,6 +3,7 @@
 #include "core/base/ui_language.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_reload.h"
+#include "ui/history/row_content.h"
 #include "ui/history/view_support.h"
 #include "ui/toolkit/key_actions.h"
 #include "ui/toolkit/theme_color.h"
@@ -128,6 +129,7 @@ ClipboardPreview build_history_view(DesignTokens appearance, HistorySource sourc
     self.update(a, [&](ClipboardPreview& v, Context<ClipboardPreview>& vcx) { on_history_list_scroll(v, event, vcx); });
   });
   // 8. The rest.
+  view.row_content = native_row_content(effective_theme(appearance, options.dark));
   view.active_appearance = appearance;
   view.appearance = std::move(appearance);
   view.hover_epoch = next_history_epoch();

@@ -17,6 +17,7 @@
 #include "ui/framework/ui.h"
 #include "ui/history/history_host.h"
 #include "ui/history/list_page.h"
+#include "ui/history/row_content_input.h"
 #include "ui/toolkit/design_tokens.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/motion.h"
@@ -30,18 +31,6 @@
 namespace vantrell::ui {
 
 struct ClipboardPreview;
-
-// Draws the content of one row (text, rich text, files, images). The list
-// content builders replace the default, which draws the row's text.
-struct HistoryRowContentInput {
-  const PreviewListRow* row = nullptr;
-  float width = 0;          // content width W
-  float font_size = 13;
-  float line_height = 1.45f;  // factor of the font size
-  std::uint32_t lines = 2;
-  Hsla text_color;
-};
-using HistoryRowContentBuilder = std::function<std::optional<AnyElement>(const HistoryRowContentInput&)>;
 
 // What the design preview's inspection reports of the drawing: renders,
 // rows built (and which), the first render's time since construction.

@@ -86,6 +86,11 @@ TEST_F(English, FrameHasTitleBarListRowsAndScrollbar) {
   auto filter = element_bounds(frame, "search-filter");
   ASSERT_TRUE(filter);
   EXPECT_FLOAT_EQ(filter->size.width, 24);
+  // Without the native content layer the row draws its text plainly.
+  f.update([](ClipboardPreview& v, Context<ClipboardPreview>& cx) {
+    v.row_content = nullptr;
+    cx.notify();
+  });
   bool row_text = false;
   for (const auto& t : texts_under(*f.window, "id-0")) row_text = row_text || t.text == "text of id-0";
   EXPECT_TRUE(row_text);
@@ -172,6 +177,14 @@ TEST_F(English, AHugeTextIsOneRowWithBoundedText) {
   f.host->set_items({item, test_item("image")});
   f.settle();
   ASSERT_EQ(f.v().rows().size(), 2u);
+  // Two lines of text, however long the item.
+  auto huge = element_bounds(f.window->last_frame(), "huge");
+  ASSERT_TRUE(huge);
+  EXPECT_LT(huge->size.height, 120);
+  f.update([](ClipboardPreview& v, Context<ClipboardPreview>& cx) {
+    v.row_content = nullptr;
+    cx.notify();
+  });
   auto row = texts_under(*f.window, "huge");
   ASSERT_FALSE(row.empty());
   for (const auto& t : row) EXPECT_LE(t.text.size(), 4096u);
