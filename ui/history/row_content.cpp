@@ -31,6 +31,9 @@ HistoryRowContentBuilder native_row_content(const ThemeTokens& theme) {
     std::vector<std::pair<std::int32_t, std::int32_t>> hits;
     for (const auto& hit : row.item.highlight_hit_ranges) hits.emplace_back(hit.start, hit.end);
     const ContentText content = make_content_text(shown, hits);
+    // Plain text needs nothing the row's own text does not draw, at a
+    // fraction of the cost.
+    if (content.links.empty() && content.highlights.empty()) return std::nullopt;
     ContentTextMetrics metrics;
     metrics.max_lines = input.lines;
     metrics.width = input.width;

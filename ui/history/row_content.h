@@ -3,8 +3,9 @@
 #include "ui/history/row_content_input.h"
 #include "ui/toolkit/design_tokens.h"
 
-// The content of a text row drawn by the native content layer: the text
-// with its links and its search hits marked, cut to the row's lines.
+// The content of a text row drawn by the native content layer when it has
+// something to mark: links and search hits, cut to the row's lines. Plain
+// text is left to the row's own text.
 namespace vantrell::ui {
 
 // A builder for `ClipboardPreview::row_content` with the theme's colours.
