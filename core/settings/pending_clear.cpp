@@ -22,10 +22,5 @@ void publish_pending_clear_ids(const std::optional<PendingClear>& pending, Share
   std::unordered_set<std::string> old = hidden.replace(std::move(ids));
 }
 
-json::Value clip_changed_ts_payload(const Clock& clock) {
-  json::Object object;
-  object.push_back("ts", json::Value(clock.now_unix_ms()));
-  return json::Value(std::move(object));
-}
 
 }  // namespace vantrell

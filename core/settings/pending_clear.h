@@ -31,8 +31,5 @@ json::Value pending_clear_to_value(const PendingClear& clear);
 // clear is pending. The new set is built before the set's lock is taken.
 void publish_pending_clear_ids(const std::optional<PendingClear>& pending, SharedIdSet& hidden);
 
-// {"ts": now as Unix milliseconds}: the whole "clipChanged" payload after a
-// clear starts, is cancelled or is committed.
-json::Value clip_changed_ts_payload(const Clock& clock);
 
 }  // namespace vantrell

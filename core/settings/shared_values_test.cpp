@@ -37,8 +37,6 @@ TEST(PendingClearValues, ReplyPayloadAndHiddenIds) {
   publish_pending_clear_ids(std::nullopt, hidden);
   EXPECT_TRUE(hidden.snapshot().empty());
 
-  ManualClock clock(UtcDateTime{1'700'000'000, 123'999'999});
-  EXPECT_EQ(json::json_to_vec(clip_changed_ts_payload(clock)), R"({"ts":1700000000123})");
 }
 
 TEST(LanMessageStatus, FromTheDeliveries) {
