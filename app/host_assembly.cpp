@@ -65,4 +65,17 @@ HostRegistrations assemble_host_registrations() {
   return registrations;
 }
 
+QuickPasteServices program_quick_paste_services() {
+  QuickPasteServices services;
+  services.paste_request = clip_paste_request_without_delay;
+  services.call_request = [](const Host& host, std::string_view method, const json::Value& params,
+                             const std::optional<PasteTarget>& target) -> Result<json::Value> {
+    if (method == "clip.items.paste") return clip_items_paste(host, params, target);
+    const auto& handlers = host.shared->services.request_handlers;
+    if (const auto found = handlers.find(method); found != handlers.end()) return found->second(host, params);
+    return std::unexpected(Error::not_found("Unknown method: " + std::string(method)));
+  };
+  return services;
+}
+
 }  // namespace vantrell::app
