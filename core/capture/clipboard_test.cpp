@@ -217,6 +217,9 @@ TEST_F(ClipboardMonitorTest, SyncMarkersDecideBetweenObserverAndHistory) {
 TEST_F(ClipboardMonitorTest, SourceIsTheForegroundProgramAtFirstSighting) {
   start();
   copy("typed in notepad");
+  // The monitor notes the source when its thread sees the change; give a
+  // loaded machine real time for that before the foreground moves on.
+  std::this_thread::sleep_for(100ms);
   run_for(50ms);
   desk_.open_program("C:\\Apps\\chrome.exe");
   run_for(400ms);

@@ -72,7 +72,19 @@ class PasteHost {
   // milliseconds the clock moved.
   template <class Work>
   auto drive(Work work) {
+    return drive(std::move(work), [] {});
+  }
+
+  // The same, running `at_first_wait` on this thread once the work first
+  // waits on the clock and before the clock moves at all, so that what it
+  // does lands inside that wait on any machine.
+  template <class Work, class Step>
+  auto drive(Work work, Step at_first_wait) {
     auto future = std::async(std::launch::async, std::move(work));
+    while (clock().waiter_count() == 0 &&
+           future.wait_for(std::chrono::microseconds(50)) != std::future_status::ready) {
+    }
+    if (clock().waiter_count() > 0) at_first_wait();
     std::int64_t advanced_ms = 0;
     while (future.wait_for(std::chrono::microseconds(50)) != std::future_status::ready) {
       if (clock().waiter_count() > 0) {

@@ -210,16 +210,10 @@ TEST(PasteRoad, AProgramCopyingBetweenTheStepsStopsTheKeys) {
   PasteHost p;
   auto& s = p.session();
   const auto editor = p.desktop().open_program("C:\\apps\\editor.exe");
-  const auto [result, waited] = p.drive([&] {
-    // The user copies elsewhere while the keys step waits out its delay.
-    std::thread copier([&] {
-      p.clock().wait_for_waiters(1);
-      s.program_copy({editor.window, {platform::sim::ProgramFormat::text("theirs")}});
-    });
-    auto r = paste_text_into_target(p.host(), request_for(editor, 20), "mine");
-    copier.join();
-    return r;
-  });
+  // The user copies elsewhere while the keys step waits out its delay.
+  const auto [result, waited] = p.drive(
+      [&] { return paste_text_into_target(p.host(), request_for(editor, 20), "mine"); },
+      [&] { s.program_copy({editor.window, {platform::sim::ProgramFormat::text("theirs")}}); });
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().message, kPasteClipboardChangedMessage);
   EXPECT_TRUE(keys_of(s, editor.window).empty());
@@ -233,17 +227,16 @@ TEST(PasteRoad, ASequentialSessionEndedDuringTheDelayStopsTheKeys) {
     auto state = lock_host_state(*p.host().shared);
     sequential_paste_state(*state)->fifo_generation = 7;
   }
-  const auto [result, waited] = p.drive([&] {
-    std::thread ender([&] {
-      p.clock().wait_for_waiters(1);
-      auto state = lock_host_state(*p.host().shared);
-      ++sequential_paste_state(*state)->fifo_generation;
-    });
-    PasteKeysJob job{true, 7, PasteTarget{editor.window, editor.pid}, "", false, 0, 20, clone_host_handle(p.host())};
-    auto r = run_native_input_job(p.host(), [job = std::move(job)]() mutable { return paste_into_target(std::move(job)); });
-    ender.join();
-    return r;
-  });
+  const auto [result, waited] = p.drive(
+      [&] {
+        PasteKeysJob job{true, 7, PasteTarget{editor.window, editor.pid}, "", false, 0, 20, clone_host_handle(p.host())};
+        return run_native_input_job(p.host(),
+                                    [job = std::move(job)]() mutable { return paste_into_target(std::move(job)); });
+      },
+      [&] {
+        auto state = lock_host_state(*p.host().shared);
+        ++sequential_paste_state(*state)->fifo_generation;
+      });
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().message, kPasteSessionExpiredMessage);
   EXPECT_TRUE(keys_of(s, editor.window).empty());
