@@ -106,7 +106,7 @@ void load_probe(const ContentResourceSources& sources, const std::string& path, 
   FileProbe probe = probe_file(*sources.fs, path);
   out.file_states[path] = file_state_of(probe);
   trim_resources_to_budget(out, kContentResourceBudget);
-  if (!probe.resolved) return;
+  if (!probe.resolved || probe.exists != FileProbe::Exists::Yes) return;
   if (with_icon && sources.file_icon) {
     out.icons[path] = sources.file_icon(*probe.resolved);
     trim_resources_to_budget(out, kContentResourceBudget);

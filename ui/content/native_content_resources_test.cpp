@@ -46,8 +46,9 @@ TEST(ImageByteMeasure, WebpStillAndAnimated) {
   ASSERT_TRUE(measure);
   EXPECT_FALSE(measure->animated);
   EXPECT_EQ(measure->bytes, 5u * 3 * 4);
-  auto frame = image::testing::solid_image(6, 2, {1, 2, 3, 255});
-  auto animated = measure_webp(image::testing::encode_webp_animation({frame, frame, frame}));
+  auto a = image::testing::solid_image(6, 2, {1, 2, 3, 255});
+  auto b = image::testing::solid_image(6, 2, {200, 2, 3, 255});
+  auto animated = measure_webp(image::testing::encode_webp_animation({a, b, a}));
   ASSERT_TRUE(animated);
   EXPECT_TRUE(animated->animated);
   EXPECT_EQ(animated->bytes, 3u * (6 * 2 * 4 + 512));

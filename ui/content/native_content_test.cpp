@@ -137,7 +137,8 @@ TEST_F(NativeContentTest, ReleaseWaitsForTheLastHolder) {
   auto picture = png_icon();
   auto first = std::make_unique<EncodedImageHolder>(std::vector{picture});
   auto second = std::make_unique<EncodedImageHolder>(std::vector{picture});
-  open([&] { return native_image_element(picture, nullptr, 14, 14, nullptr); });
+  bool shown = true;
+  open([&] { return shown ? native_image_element(picture, nullptr, 14, 14, nullptr) : AnyElement(div()); });
   cx.run_until_parked();
   ASSERT_TRUE(loaded_image_known(picture->id));
   ASSERT_TRUE(cx.app().image_cache().holds(picture->id));
@@ -149,12 +150,13 @@ TEST_F(NativeContentTest, ReleaseWaitsForTheLastHolder) {
   cx.run_until_parked();
   EXPECT_TRUE(loaded_image_known(picture->id));
 
+  // The row that drew it goes, then its cache lets go.
+  shown = false;
   second.reset();
   cx.run_until_parked();
   EXPECT_FALSE(loaded_image_known(picture->id));
   EXPECT_FALSE(encoded_image_is_held(picture->id));
-  // Drawn again after the release, it is decoded again.
-  cx.run_until_parked();
+  EXPECT_FALSE(cx.app().image_cache().holds(picture->id));
 }
 
 TEST(LoadedImages, PruningDropsFreedEntriesFirst) {
