@@ -46,7 +46,7 @@ class PreviewTreeBuilder final : public html::TokenSink {
   bool stopped() const { return stopped_; }
 
   std::optional<html::TextState> process_token(html::Token token) override {
-    if (stopped_) return std::nullopt;
+    if (stopped_) return html::TextState::Plaintext;
     std::optional<html::TextState> next;
     if (auto* start = std::get_if<html::StartTag>(&token)) {
       next = start_tag(std::move(*start));
@@ -59,7 +59,12 @@ class PreviewTreeBuilder final : public html::TokenSink {
     } else if (std::holds_alternative<html::Comment>(token)) {
       append_child(sink_, open_.back().target, create_comment(sink_));
     }
-    if (sink_.nodes.size() > max_nodes_ || sink_.max_depth > max_depth_) stopped_ = true;
+    if (sink_.nodes.size() > max_nodes_ || sink_.max_depth > max_depth_) {
+      // The rest of the input is read as plain text, the cheapest state,
+      // and ignored.
+      stopped_ = true;
+      return html::TextState::Plaintext;
+    }
     return next;
   }
 
