@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "core/base/ui_language.h"
+#include "ui/content/encoded_still.h"
 #include "ui/content/inline_content_element.h"
+#include "ui/content/native_content_file_previews.h"
 #include "ui/framework/window.h"
 
 namespace vantrell::ui {
@@ -208,9 +210,12 @@ AnyElement render_native_content(const NativeContentRequest& request) {
         } else if constexpr (std::is_same_v<T, TextContent>) {
           return inline_text(value.text);
         } else if constexpr (std::is_same_v<T, FilesContent>) {
-          return inline_text(value.chips.fallback);
+          if (!request.file_options || !request.resources) return inline_text(value.chips.fallback);
+          return render_file_chips(value.chips, file_resource_maps(*request.resources), *request.file_options);
         } else if constexpr (std::is_same_v<T, FilePathContent>) {
-          return inline_text(value.path.fallback);
+          if (!request.file_options || !request.resources) return inline_text(value.path.fallback);
+          return render_path_text(value.path, file_resource_maps(*request.resources), inline_text(value.path.fallback),
+                                  request.file_options->theme, request.style.width, 160, 1.0f);
         } else {
           InlineText joined;
           for (const auto& segment : value.segments) {
@@ -223,6 +228,16 @@ AnyElement render_native_content(const NativeContentRequest& request) {
         }
       },
       *request.content);
+}
+
+FileResourceMaps file_resource_maps(const NativeContentResources& resources) {
+  FileResourceMaps maps;
+  maps.probes = resources.file_states;
+  for (const auto& [path, icon] : resources.icons) maps.icons[path] = decoded_still(icon);
+  for (const auto& [path, entry] : resources.images) {
+    if (entry) maps.images[path] = entry->raster ? entry->raster : decoded_still(entry->image);
+  }
+  return maps;
 }
 
 // --- holds and release ---

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/content/native_content_file_elements.h"
 #include "ui/content/native_content_resources.h"
 #include "ui/framework/color.h"
 #include "ui/framework/elements.h"
@@ -58,7 +59,13 @@ struct NativeContentRequest {
   bool use_secondary = false;
   PaintHook hook;
   std::string id_base;
+  // File chips and path previews draw only when given (the row's theme,
+  // width and open callback).
+  const FileChipOptions* file_options = nullptr;
 };
+
+// The file resources of a content as the file renderers read them.
+FileResourceMaps file_resource_maps(const NativeContentResources& resources);
 
 class HookedElement final : public Element {
  public:

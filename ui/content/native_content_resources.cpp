@@ -53,10 +53,6 @@ std::optional<std::vector<std::uint8_t>> read_picture(platform::FileSystem& fs, 
   return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-FileState file_state_of(const FileProbe& probe) {
-  return {probe.exists != FileProbe::Exists::Unknown, probe.size.has_value()};
-}
-
 void insert_picture(const ContentResourceSources& sources, NativeContentResources& out, const std::string& key,
                     std::string_view path, std::uint32_t box_width, std::uint32_t box_height) {
   std::optional<ContentImage> entry;
@@ -104,7 +100,7 @@ void load_probe(const ContentResourceSources& sources, const std::string& path, 
                 NativeContentResources& out, bool with_icon) {
   if (!sources.fs) return;
   FileProbe probe = probe_file(*sources.fs, path);
-  out.file_states[path] = file_state_of(probe);
+  out.file_states[path] = probe;
   trim_resources_to_budget(out, kContentResourceBudget);
   if (!probe.resolved || probe.exists != FileProbe::Exists::Yes) return;
   if (with_icon && sources.file_icon) {

@@ -26,16 +26,10 @@ struct ContentImage {
   float height = 0;
 };
 
-struct FileState {
-  bool examined = false;
-  bool regular = false;
-  friend bool operator==(const FileState&, const FileState&) = default;
-};
-
 struct NativeContentResources {
   std::map<std::string, std::optional<ContentImage>> images;
   std::map<std::string, SharedEncodedImage> icons;  // null: no icon
-  std::map<std::string, FileState> file_states;
+  std::map<std::string, FileProbe> file_states;
 };
 
 // What loading needs from the running program. Missing callbacks give no

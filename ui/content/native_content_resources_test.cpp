@@ -120,7 +120,7 @@ TEST(ContentResources, TrimWalksInKeyOrderAndSkipsWhatDoesNotFit) {
   resources.images["b"] = ContentImage{unknown, nullptr, 1, 1};
   resources.images["c"] = ContentImage{small, nullptr, 1, 1};
   resources.icons["d"] = small;
-  resources.file_states["e"] = FileState{true, true};
+  resources.file_states["e"] = FileProbe{};
   std::uint64_t small_cost = small->bytes.size() + 64 + 8;
   trim_resources_to_budget(resources, 72 + 2 * small_cost);
   EXPECT_FALSE(resources.images["a"]);
@@ -167,7 +167,8 @@ TEST_F(LoadResources, FilesProbePreviewAndSkipMissingOnes) {
   auto content = native_content_for_item(item, false, "", {});
   auto resources = load_content_resources(sources, *content, "");
   EXPECT_EQ(resources.file_states.size(), 4u);
-  EXPECT_EQ(resources.file_states.at("C:\\docs\\a.txt"), (FileState{true, true}));
+  EXPECT_EQ(resources.file_states.at("C:\\docs\\a.txt").size, 1u);
+  EXPECT_TRUE(resources.file_states.at("C:\\docs\\gone.png").missing());
   EXPECT_EQ(icons, 3);
   ASSERT_TRUE(resources.images.at("C:\\pics\\wide.bmp"));
   EXPECT_EQ(resources.images.at("C:\\pics\\wide.bmp")->width, 1024);

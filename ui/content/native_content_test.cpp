@@ -133,6 +133,29 @@ TEST_F(NativeContentTest, EmptyStepsShowTheirPreviewOrThePlaceholder) {
   EXPECT_TRUE(placeholder);
 }
 
+TEST_F(NativeContentTest, FilesDrawAsChipsWhenTheRowGivesItsOptions) {
+  ClipboardItemDto item;
+  item.kind = ClipKind::FileClipItem;
+  item.file_paths = {"C:\\docs\\report.txt", "C:\\docs\\notes.md"};
+  NativeContent content = *native_content_for_item(item, false, "", {});
+  NativeContentResources resources;
+  resources.icons["C:\\docs\\report.txt"] = png_icon();
+  FileChipOptions options;
+  options.row_key = "row-1";
+  options.width = 280;
+  Window& window = open([&] {
+    auto r = request(content, resources);
+    r.file_options = &options;
+    return render_native_content(r);
+  });
+  cx.run_until_parked();
+  std::vector<std::string> shown;
+  for (const auto& t : frame_texts(window.last_frame())) shown.push_back(t.text);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "report.txt"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "notes.md"), shown.end());
+  EXPECT_EQ(file_resource_maps(resources).icons.at("C:\\docs\\report.txt")->width, 14u);
+}
+
 TEST_F(NativeContentTest, ReleaseWaitsForTheLastHolder) {
   auto picture = png_icon();
   auto first = std::make_unique<EncodedImageHolder>(std::vector{picture});
