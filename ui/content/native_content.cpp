@@ -144,6 +144,10 @@ AnyElement native_image_element(SharedEncodedImage image, SharedImage raster, fl
   return AnyElement(node);
 }
 
+AnyElement ContentTooltip::render(Window&, Context<ContentTooltip>&) {
+  return div().text_size(px(12)).padding(rems(0.25f)).child(ui::text(text));
+}
+
 // --- steps block ---
 
 AnyElement render_steps_block(const StepPresentation& steps, const NativeContentRequest& request) {

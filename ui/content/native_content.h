@@ -105,6 +105,12 @@ AnyElement with_paint_hook(AnyElement child, const PaintHook& hook, std::string 
 AnyElement native_image_element(SharedEncodedImage image, SharedImage raster, float width, float height,
                                 std::function<AnyElement()> fallback);
 
+// The small tooltip view opened over chips: one text.
+struct ContentTooltip {
+  std::string text;
+  AnyElement render(Window& window, Context<ContentTooltip>& cx);
+};
+
 AnyElement render_steps_block(const StepPresentation& steps, const NativeContentRequest& request);
 AnyElement render_native_content(const NativeContentRequest& request);
 

@@ -177,3 +177,40 @@ TEST(WindowBackgroundLoad, SharpPicturesAreStoredAsPng) {
 
 }  // namespace
 }  // namespace vantrell::ui
+
+#include "ui/content/window_background_job.h"
+#include "ui/framework/test_app.h"
+
+namespace vantrell::ui {
+namespace {
+
+TEST(WindowBackgroundJob, OneJobAtATimeAndTheNewestRequestWins) {
+  TestAppContext cx;
+  WindowBackgroundState state;
+  auto slot = std::make_shared<WindowBackgroundJobSlot>();
+  auto bytes = image::testing::encode_bmp(image::testing::pattern_image(8, 8));
+  json::Value current = values(R"({"windowBackgroundImage":"C:\\a.bmp"})");
+  std::string on_disk = "C:\\a.bmp";
+  BackgroundSnapshotSource source = [&](std::uint64_t) { return snapshot_of(on_disk, bytes); };
+  int applied = 0;
+  BackgroundOutcomeHandler handler;
+  handler = [&](App& app, BackgroundLoadOutcome outcome) {
+    if (apply_background_outcome(state, outcome, current)) ++applied;
+    start_window_background_job(app, slot, state, source, handler);
+  };
+  apply_window_background_settings(state, current);
+  EXPECT_TRUE(start_window_background_job(cx.app(), slot, state, source, handler));
+  // A second request while the first job runs waits for it.
+  current = values(R"({"windowBackgroundImage":"C:\\b.bmp"})");
+  on_disk = "C:\\b.bmp";
+  apply_window_background_settings(state, current);
+  EXPECT_FALSE(start_window_background_job(cx.app(), slot, state, source, handler));
+  for (int i = 0; i < 50 && (slot->running || state.pending); ++i) cx.run_until_parked();
+  ASSERT_TRUE(state.loaded);
+  EXPECT_EQ(state.loaded->image_path, "C:\\b.bmp");
+  EXPECT_FALSE(state.pending);
+  EXPECT_GE(applied, 1);
+}
+
+}  // namespace
+}  // namespace vantrell::ui
