@@ -86,6 +86,54 @@ AnyElement list_icon(const NativeContentRequest& request) {
 
 std::string_view steps_placeholder() { return bilingual("Tovrask 步骤", "Tovrask steps"); }
 
+// Rich segments as one inline flow: text lines, pictures (a muted chip when
+// one is not loaded), file chips and placeholders, one line each.
+AnyElement rich_segments_element(const RichSegmentsContent& rich, const NativeContentRequest& request) {
+  const NativeContentColorSet& colors = request.theme->colors(request.use_secondary);
+  auto items = std::make_shared<std::vector<InlineItem>>();
+  for (const auto& segment : rich.segments) {
+    if (!items->empty()) items->push_back(InlineLineBreak{});
+    if (const auto* line = std::get_if<TextLine>(&segment)) {
+      items->push_back(InlineTextItem{std::nullopt, false, line->text});
+    } else if (const auto* picture = std::get_if<ImageLine>(&segment)) {
+      SharedImage decoded;
+      float width = 0, height = 0;
+      if (picture->path && request.resources) {
+        if (auto it = request.resources->images.find(*picture->path); it != request.resources->images.end() && it->second) {
+          decoded = it->second->raster ? it->second->raster : decoded_still(it->second->image);
+          width = it->second->width;
+          height = it->second->height;
+        }
+      }
+      if (decoded) {
+        items->push_back(InlineAtomItem{std::nullopt, false,
+                                        InlineImageAtom{std::nullopt, decoded, nullptr, width, height, width, height}});
+      } else {
+        items->push_back(InlineAtomItem{std::nullopt, false,
+                                        InlineChipAtom{std::string(image_unavailable_text()), std::nullopt, true}});
+      }
+    } else if (const auto* file = std::get_if<FileLine>(&segment)) {
+      items->push_back(InlineAtomItem{std::nullopt, false, InlineChipAtom{file->name, file->path, false}});
+    } else if (const auto* placeholder = std::get_if<PlaceholderLine>(&segment)) {
+      items->push_back(InlineAtomItem{std::nullopt, false, InlineChipAtom{placeholder->text, std::nullopt, false}});
+    }
+  }
+  InlineContentConfig config;
+  config.id = request.id_base.empty() ? std::string() : "native-rich-" + request.id_base;
+  config.flow = std::move(items);
+  config.metrics = ContentTextMetrics{request.style.max_lines, request.style.width, request.style.font_size,
+                                      request.style.line_height};
+  config.max_height = color_text_max_height(config.metrics);
+  config.truncate = true;
+  config.colors.text = colors.text;
+  config.colors.link = colors.link;
+  config.colors.highlight = colors.hit_background;
+  config.colors.open_button_text = colors.button_label;
+  config.colors.chip_text = colors.muted_text;
+  config.colors.chip_muted_text = colors.muted_text;
+  return inline_content_element(std::move(config));
+}
+
 }  // namespace
 
 // --- hooked element ---
@@ -221,14 +269,7 @@ AnyElement render_native_content(const NativeContentRequest& request) {
           return render_path_text(value.path, file_resource_maps(*request.resources), inline_text(value.path.fallback),
                                   request.file_options->theme, request.style.width, 160, 1.0f);
         } else {
-          InlineText joined;
-          for (const auto& segment : value.segments) {
-            if (const auto* line = std::get_if<TextLine>(&segment)) {
-              if (!joined.text.empty()) joined.text += '\n';
-              joined.text += line->text;
-            }
-          }
-          return inline_text(joined);
+          return rich_segments_element(value, request);
         }
       },
       *request.content);

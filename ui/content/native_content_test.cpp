@@ -156,6 +156,33 @@ TEST_F(NativeContentTest, FilesDrawAsChipsWhenTheRowGivesItsOptions) {
   EXPECT_EQ(file_resource_maps(resources).icons.at("C:\\docs\\report.txt")->width, 14u);
 }
 
+TEST_F(NativeContentTest, RichSegmentsDrawTextPicturesAndChips) {
+  NativeContent content = RichSegmentsContent{
+      {TextLine{"hello"}, ImageLine{"C:\\p.png"}, ImageLine{std::nullopt}, FileLine{"a.txt", "C:\\a.txt"}}};
+  NativeContentResources resources;
+  resources.images["C:\\p.png"] = ContentImage{png_icon(), nullptr, 14, 14};
+  Window& window = open([&] {
+    auto r = request(content, resources);
+    r.style.max_lines = 6;
+    return render_native_content(r);
+  });
+  cx.run_until_parked();
+  int pictures = 0, glyph_runs = 0;
+  for (const auto& command : window.last_frame().display_list.commands()) {
+    if (std::holds_alternative<ImageCmd>(command)) ++pictures;
+    if (std::holds_alternative<GlyphsCmd>(command)) ++glyph_runs;
+  }
+  EXPECT_EQ(pictures, 1);
+  EXPECT_GE(glyph_runs, 3);  // the text and the labels of the two chips
+  std::string all;
+  std::function<void(const Element*)> walk = [&](const Element* e) {
+    all += e->inspected_text() + "|";
+    for (const auto& child : e->children()) walk(child.get());
+  };
+  walk(window.last_frame().root.get());
+  EXPECT_NE(all.find("hello"), std::string::npos) << all;
+}
+
 TEST_F(NativeContentTest, ReleaseWaitsForTheLastHolder) {
   auto picture = png_icon();
   auto first = std::make_unique<EncodedImageHolder>(std::vector{picture});
