@@ -143,7 +143,7 @@ std::optional<AnimationMeasure> measure_webp(std::span<const std::uint8_t> b) {
     }
     at = payload + static_cast<std::size_t>(size + (size & 1));
   }
-  if (at < end && end - at < 8 && at != end) return std::nullopt;
+  if (at < end) return std::nullopt;  // a few bytes too short for a chunk
   if (flag || anim || out.frames > 0) {
     if (!flag || !anim || out.frames == 0) return std::nullopt;
     out.animated = true;
