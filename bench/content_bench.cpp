@@ -5,6 +5,10 @@
 // Thumbnails: the display picture of a 4,000 x 3,000 JPEG read from the
 // thumbnail cache (BM_ThumbnailCacheHit) against decoding and scaling the
 // source (BM_ThumbnailSourceDecode). Goal: the hit at least 10 times faster.
+//
+// HTML preview: the preview document of a 1 MiB clipboard HTML, a long
+// table with inline styles and inline pictures (BM_HtmlPreview1MiB). Goal:
+// under 50 ms on one core.
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +23,7 @@
 #include "ui/framework/style.h"
 #include "ui/framework/test_app.h"
 #include "ui/framework/text_system.h"
+#include "ui/html_preview/html_preview_document.h"
 
 namespace {
 
@@ -99,5 +104,28 @@ void BM_ThumbnailSourceDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ThumbnailSourceDecode)->Unit(benchmark::kMillisecond);
+
+std::string long_html_table() {
+  // A 2 x 2 BMP as an inline picture, repeated in some rows.
+  const std::string picture =
+      "data:image/bmp;base64,Qk1GAAAAAAAAADYAAAAoAAAAAgAAAAIAAAABABgAAAAAABAAAAATCwAAEwsAAAAAAAAAAAAA/wAAAP8AAAAAAP8A//8AAA==";
+  std::string html = "<html><body><table style=\"border-collapse: collapse\">";
+  for (int row = 0; html.size() < 1'048'576; ++row) {
+    html += "<tr><td style=\"color: #336699; font-weight: bold\">Row " + std::to_string(row) +
+            "</td><td style=\"font-size: 12px; background-color: rgb(240, 240, 240)\">Some <i>styled</i> cell text</td>";
+    if (row % 50 == 0) html += "<td><img src=\"" + picture + "\" alt=\"p\"></td>";
+    html += "</tr>";
+  }
+  return html + "</table></body></html>";
+}
+
+void BM_HtmlPreview1MiB(benchmark::State& state) {
+  const std::string html = long_html_table();
+  for (auto _ : state) {
+    auto document = build_html_preview(nullptr, html);
+    benchmark::DoNotOptimize(document.blocks.size());
+  }
+}
+BENCHMARK(BM_HtmlPreview1MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

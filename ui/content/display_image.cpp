@@ -25,7 +25,7 @@ SharedImage display_raster_for_height(const image::RgbaImage& decoded, std::uint
 }
 
 DisplayImage display_image_for_height(DisplayImage image, std::uint32_t target_height) {
-  if (image.raster || !image.encoded || image.encoded->format != image::ImageFormat::Png) return image;
+  if (image.raster || !image.encoded || image.encoded->format != EncodedFormat::Png) return image;
   image::DecodeLimits limits;
   limits.max_pixels = std::uint64_t{kDisplayMaxWidth} * kDisplayMaxHeight;
   limits.max_bytes = 8'388'608;

@@ -9,6 +9,7 @@
 
 #include "core/image/rgba_image.h"
 #include "ui/content/content_element.h"
+#include "ui/framework/encoded_image.h"
 
 // Pictures ready for a row: the encoded bytes, an optional decoded raster
 // for the row's height, and the logical size (the source picture's pixels).
@@ -18,10 +19,6 @@ namespace vantrell::ui {
 inline constexpr std::uint32_t kDisplayMaxWidth = 1024;
 inline constexpr std::uint32_t kDisplayMaxHeight = 640;
 
-struct EncodedImage {
-  image::ImageFormat format = image::ImageFormat::Png;
-  std::vector<std::uint8_t> bytes;
-};
 
 struct DisplayImage {
   std::shared_ptr<const EncodedImage> encoded;

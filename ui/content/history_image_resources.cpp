@@ -266,7 +266,7 @@ ImageResult<DisplayImage> render_display_thumbnail(platform::FileSystem& fs, His
   auto png = image::encode_png(scaled);
   if (!png) return code(kDecode);
   auto encoded = std::make_shared<EncodedImage>();
-  encoded->format = image::ImageFormat::Png;
+  encoded->format = EncodedFormat::Png;
   encoded->bytes = std::move(*png);
   DisplayImage value;
   value.encoded = std::move(encoded);
@@ -327,7 +327,7 @@ HistoryImageResource load_history_image(platform::FileSystem& fs, Clock& clock, 
           slot->state = rendered.error();
           return failed(rendered.error());
         }
-        if (rendered->encoded && rendered->encoded->format == image::ImageFormat::Png) {
+        if (rendered->encoded && rendered->encoded->format == EncodedFormat::Png) {
           auto record = encode_thumbnail_record(*rendered, display_key);
           ThumbResult<void> written = record ? publish_thumbnail_record(fs, clock, request.data_root, display_key,
                                                                         *record, kThumbnailQuotaBytes,

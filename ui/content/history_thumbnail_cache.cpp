@@ -253,7 +253,7 @@ ThumbResult<DisplayImage> read_thumbnail_record(platform::FileSystem& fs, std::s
     if (!value.raster) return code("THUMB_CACHE_PNG");
   }
   auto encoded = std::make_shared<EncodedImage>();
-  encoded->format = image::ImageFormat::Png;
+  encoded->format = EncodedFormat::Png;
   encoded->bytes.assign(png.begin(), png.end());
   value.encoded = std::move(encoded);
   return value;

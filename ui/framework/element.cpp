@@ -212,7 +212,10 @@ void DivElement::paint_content(Window& window, const Style& s) {
                   std::max(0.0f, bounds.size.height - bw.vertical())}};
     Corners radii = clamp_radii(s.corner_radii, bounds.size);
     window.display_list().push(PushClipCmd{inner, radii});
+    // Paint steps that read the content mask see the clip too.
+    window.push_content_mask(inner);
     for (const AnyElement& child : children_) child->paint(window);
+    window.pop_content_mask();
     window.display_list().push(PopClipCmd{});
   } else {
     for (const AnyElement& child : children_) child->paint(window);

@@ -62,7 +62,8 @@ class SvgElement final : public Element {
 
 enum class ObjectFit : uint8_t { Fill, Contain, Cover };
 
-using ImageSource = std::variant<std::string, std::shared_ptr<const DecodedImage>>;
+using ImageSource =
+    std::variant<std::string, std::shared_ptr<const DecodedImage>, std::shared_ptr<const EncodedImage>>;
 
 class ImgElement final : public Element, private LayoutMeasurer {
  public:

@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 
 #include "ui/framework/asset_source.h"
+#include "ui/framework/encoded_image_frames.h"
 
 namespace vantrell::ui {
 
@@ -34,6 +35,12 @@ struct ImageCache::Impl {
   std::unordered_map<MaskKey, QImage, MaskKeyHash> masks_previous;
   std::unordered_map<uint64_t, QImage> decoded;
   std::unordered_map<uint64_t, QImage> decoded_previous;
+  struct Animated {
+    ImageFrames frames;
+    SteadyTime start;
+  };
+  // Encoded sources stay until dropped by id: an animation keeps its clock.
+  std::unordered_map<uint64_t, std::shared_ptr<Animated>> encoded;  // null: failed
 };
 
 ImageCache::ImageCache() : impl_(std::make_unique<Impl>()) {}
@@ -115,6 +122,31 @@ void ImageCache::finish_frame() {
 void ImageCache::drop_image(uint64_t id) {
   impl_->decoded.erase(id);
   impl_->decoded_previous.erase(id);
+  impl_->encoded.erase(id);
+}
+
+QImage ImageCache::encoded(const std::shared_ptr<const EncodedImage>& image, SteadyTime now, bool* animated) {
+  if (animated) *animated = false;
+  if (!image) return {};
+  auto it = impl_->encoded.find(image->id);
+  if (it == impl_->encoded.end()) {
+    std::shared_ptr<Impl::Animated> entry;
+    if (auto frames = decode_image_frames(*image)) {
+      entry = std::make_shared<Impl::Animated>(Impl::Animated{std::move(*frames), now});
+    }
+    it = impl_->encoded.emplace(image->id, std::move(entry)).first;
+  }
+  if (!it->second) return {};
+  const ImageFrames& frames = it->second->frames;
+  if (animated) *animated = frames.animated();
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - it->second->start);
+  return frames.frames[frame_at(frames, elapsed)];
+}
+
+bool ImageCache::holds(uint64_t id) const {
+  if (impl_->decoded.contains(id) || impl_->decoded_previous.contains(id)) return true;
+  auto it = impl_->encoded.find(id);
+  return it != impl_->encoded.end() && it->second != nullptr;
 }
 
 }  // namespace vantrell::ui

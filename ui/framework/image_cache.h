@@ -9,6 +9,9 @@
 
 #include <QImage>
 
+#include "core/base/clock.h"
+#include "ui/framework/encoded_image.h"
+
 namespace vantrell::ui {
 
 class AssetSource;
@@ -38,6 +41,13 @@ class ImageCache {
   QImage svg_mask(const AssetSource* source, const std::string& path, int width, int height);
   // The painter's form of a decoded image (shares the pixels).
   QImage decoded(const std::shared_ptr<const DecodedImage>& image);
+  // The frame of an encoded picture shown at `now`: animations start when
+  // first asked for and loop. Null while it cannot be decoded (a failure is
+  // remembered until the id is dropped). `animated` tells whether later
+  // frames will differ.
+  QImage encoded(const std::shared_ptr<const EncodedImage>& image, SteadyTime now, bool* animated = nullptr);
+  // Whether the decoded pixels of an id are held (decoded or encoded source).
+  bool holds(uint64_t id) const;
   // Drops what the last two frames did not use (asset decodes stay).
   void finish_frame();
   void drop_image(uint64_t id);

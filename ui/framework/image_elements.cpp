@@ -34,8 +34,14 @@ LayoutId ImgElement::request_layout(Window& window) {
   App& app = window.app();
   if (const auto* path = std::get_if<std::string>(&source)) {
     image_ = app.image_cache().asset_image(app.asset_source(), *path);
+  } else if (const auto* decoded = std::get_if<std::shared_ptr<const DecodedImage>>(&source)) {
+    image_ = app.image_cache().decoded(*decoded);
   } else {
-    image_ = app.image_cache().decoded(std::get<std::shared_ptr<const DecodedImage>>(source));
+    bool animated = false;
+    image_ = app.image_cache().encoded(std::get<std::shared_ptr<const EncodedImage>>(source), app.clock().steady_now(),
+                                       &animated);
+    // Animations advance on the framework's clock, one frame at a time.
+    if (animated) window.request_animation_frame();
   }
   fallback_element_ = AnyElement();
   if (image_.isNull() && fallback) {
