@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/requests/clip_verb.h"
 #include "core/surfaces/context_menu_keyboard_session.h"
 #include "core/surfaces/menu_keyboard_session.h"
+#include "core/windows/host/hide_policy_types.h"
 #include "platform/desktop_types.h"
 
 // The registry of the windows the desktop UI shows for the host: the history
@@ -73,10 +75,15 @@ struct HostWindowRegistry {
   bool query_active = false;
   bool caps_at_show = false;
   bool no_focus_changed = false;
+  // +1 on every show.
+  std::uint64_t clipboard_show_generation = 0;
   // 2 after a hide or a focus move, 0 after a show without activation; 1 is
   // the input routing's.
   std::uint8_t key_routing_mode = 0;
   std::int64_t settle_deadline_ms = 0;  // Unix milliseconds, 0 for none
+  std::int64_t hold_deadline_ms = 0;
+  // The window touches a screen edge where it may be tucked.
+  bool edge_touching = false;
   platform::Hwnd paste_target_window = 0;
   platform::Hwnd last_foreground_window = 0;
   // The last expanded size in logical pixels.
@@ -103,6 +110,13 @@ struct HostWindowRegistry {
   // The host window a native drag out of it started from.
   std::optional<std::string> native_drag_source;
   bool in_move_size_loop = false;
+
+  // The hide policy of the input routing: a verdict for a trigger, given
+  // the facts and the current Unix milliseconds. Without it nothing changes.
+  std::function<HidePolicyVerdict(const HidePolicyInput&, std::uint8_t trigger, std::int64_t now_ms)> hide_policy;
+  // The input routing's word on the selection verbs ("Pin", "Copy",
+  // "SelectAll"); allowed while it is not set.
+  std::function<bool(const HostState&)> selection_verbs_allowed;
 
   PopupSessionDetail popup;
   ContextMenuKeyboardSession context_menu_keyboard;
