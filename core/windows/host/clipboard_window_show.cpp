@@ -3,7 +3,6 @@
 #include "core/base/log.h"
 #include "core/clipboard_formats/window_process.h"
 #include "core/input/active_window.h"
-#include "core/input/host_hit_test.h"
 #include "core/paste/host/sequential_paste_cancel.h"
 #include "core/paste/host/surface_dismissal.h"
 #include "core/windows/host/hide_policy_input.h"
@@ -47,13 +46,14 @@ platform::Hwnd resolved_foreground(const Host& host) {
   return resolved;
 }
 
+// A window of this process, or one whose root owner is the history window.
 bool is_own_window(const Host& host, platform::Hwnd clipboard_window, platform::Hwnd target) {
-  const platform::Desktop& desktop = *host.shared->desktop;
-  if (desktop.windows->is_window(target) &&
-      desktop.windows->window_thread_process(target).process_id == desktop.processes->current_process_id()) {
+  platform::WindowSystem& windows = *host.shared->desktop->windows;
+  if (!windows.is_window(target)) return false;
+  if (windows.window_thread_process(target).process_id == host.shared->desktop->processes->current_process_id()) {
     return true;
   }
-  return is_owned_window_hit(*desktop.windows, *desktop.processes, clipboard_window, target);
+  return clipboard_window != 0 && windows.ancestor(target, platform::kGaRootOwner) == clipboard_window;
 }
 
 void remember_paste_target(const Host& host, platform::Hwnd target) {
