@@ -17,6 +17,7 @@
 #include "core/host/runtime_modes.h"
 #include "core/host/host_lifecycle.h"
 #include "core/pipe_rpc/tovrask_link.h"
+#include "core/windows/host/window_state_writer.h"
 #include "http/serve_loopback_http.h"
 #include "platform/processes.h"
 #include "platform/system_facts.h"
@@ -208,8 +209,14 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     run_host_event_pump(std::move(state), std::move(ready), std::move(activations), PumpActions{}, std::move(stop));
   });
   // The host's due jobs are bound here as its subsystems provide them.
-  runtime.post_blocking([cells = record->host.cells, clock = &clock, stop = record->stop_tasks]() mutable {
-    run_host_maintenance_loop(cells->maintenance_notifier, *clock, MaintenanceWork{}, std::move(stop));
+  MaintenanceWork work;
+  if (auto writer = window_state_writer(record->host)) {
+    work.next_delay = [writer, clock = &clock] { return window_state_delay(*writer, *clock); };
+    work.run_due = [writer] { flush_due_window_states(*writer); };
+  }
+  runtime.post_blocking([cells = record->host.cells, clock = &clock, stop = record->stop_tasks,
+                         work = std::move(work)]() mutable {
+    run_host_maintenance_loop(cells->maintenance_notifier, *clock, std::move(work), std::move(stop));
   });
   return record;
 }

@@ -1,6 +1,7 @@
 #include "core/windows/host/host_window_services.h"
 
 #include "core/windows/host/host_window_registry.h"
+#include "core/windows/host/window_state_writer.h"
 
 namespace vantrell {
 
@@ -11,7 +12,29 @@ HostWindowServices host_window_services(const Host& host) {
 }
 
 void register_host_windows(HostRegistrations& registrations, HostWindowServices services) {
+  // One writer per host, shared with the final save, which the host calls
+  // without a handle.
+  auto slot = std::make_shared<WindowStateWriterSlot>();
+  registrations.state_parts.push_back(HostStatePartFactory{
+      std::type_index(typeid(WindowStateWriterSlot)),
+      [slot] { return std::static_pointer_cast<void>(std::make_shared<WindowStateWriterSlot>(*slot)); }});
   register_host_window_registry(registrations);
+  std::shared_ptr<WindowStateWriter> writer = slot->writer;
+  if (!registrations.services.save_final_window_state) {
+    registrations.services.save_final_window_state = [writer] { save_final_window_states(*writer); };
+  }
+  // Where the writer writes, and the service loop's wake-up as its notifier.
+  registrations.add(HostStep::SinkObservers, [writer](HostStepContext& context) -> Status {
+    std::lock_guard lock(writer->state_lock);
+    writer->fs = context.desktop.fs.get();
+    writer->clock = &context.clock;
+    writer->data_root = context.paths.root;
+    if (context.host != nullptr) {
+      const std::shared_ptr<HostCells>& cells = context.host->cells;
+      writer->notifier = std::shared_ptr<Notifier>(cells, &cells->maintenance_notifier);
+    }
+    return {};
+  });
   auto shared = std::make_shared<const HostWindowServices>(std::move(services));
   registrations.state_parts.push_back(HostStatePartFactory{
       std::type_index(typeid(HostWindowServices)),

@@ -96,12 +96,31 @@ void save_final_window_states(const Host& host) {
   flush_with_log(host, true, "Final window state save failed; keeping previous files");
 }
 
-void save_final_window_states(WindowStateWriter& writer) {
+namespace {
+
+void flush_with_log(WindowStateWriter& writer, bool force, std::string_view message) {
   if (writer.fs == nullptr || writer.clock == nullptr) return;
   const ConfigIo io{*writer.fs, *writer.clock};
-  if (auto error = flush_window_states(writer, io, writer.data_root, true)) {
-    log::target("vantrell_core::host").warn("Final window state save failed; keeping previous files: {}", *error);
+  if (auto error = flush_window_states(writer, io, writer.data_root, force)) {
+    log::target("vantrell_core::host").warn("{}: {}", message, *error);
   }
+}
+
+}  // namespace
+
+void save_final_window_states(WindowStateWriter& writer) {
+  flush_with_log(writer, true, "Final window state save failed; keeping previous files");
+}
+
+void flush_due_window_states(WindowStateWriter& writer) {
+  flush_with_log(writer, false, "Window state save failed; latest state remains queued");
+}
+
+std::optional<Nanos> window_state_delay(WindowStateWriter& writer, const Clock& clock) {
+  const auto due = next_window_state_due(writer);
+  if (!due) return std::nullopt;
+  const Nanos left = *due - clock.steady_now();
+  return left > Nanos::zero() ? left : Nanos::zero();
 }
 
 }  // namespace vantrell

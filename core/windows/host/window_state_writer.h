@@ -84,5 +84,10 @@ void save_final_window_states(const Host& host);
 // The final save with the place the writer was given while the host was
 // built; nothing before that.
 void save_final_window_states(WindowStateWriter& writer);
+void flush_due_window_states(WindowStateWriter& writer);
+
+// Time left until the earliest pending write is due (zero when one is);
+// none when nothing is pending.
+std::optional<Nanos> window_state_delay(WindowStateWriter& writer, const Clock& clock);
 
 }  // namespace vantrell
