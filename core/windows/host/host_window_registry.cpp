@@ -1,6 +1,7 @@
 #include "core/windows/host/host_window_registry.h"
 
 #include "core/host/runtime_modes.h"
+#include "core/windows/host/window_move_watch.h"
 #include "core/windows/host/window_state_writer.h"
 
 namespace vantrell {
@@ -31,6 +32,7 @@ void register_host_window_registry(HostRegistrations& registrations) {
   if (!has(typeid(SurfaceCommandState))) registrations.state_parts.push_back(host_state_part<SurfaceCommandState>());
   if (!has(typeid(ClipboardWindowFacts))) registrations.state_parts.push_back(host_state_part<ClipboardWindowFacts>());
   if (!has(typeid(HostWindowRegistry))) registrations.state_parts.push_back(host_state_part<HostWindowRegistry>());
+  if (!has(typeid(WindowMoveWatchSlot))) registrations.state_parts.push_back(host_state_part<WindowMoveWatchSlot>());
   if (!has(typeid(WindowStateWriterSlot))) {
     registrations.state_parts.push_back(host_state_part<WindowStateWriterSlot>());
   }
