@@ -107,9 +107,7 @@ struct EdgeConditions {
 };
 
 EdgeConditions edge_conditions(const WindowRegistry& r, bool expected) {
-  const HostWindowRegistry& w = r.windows;
-  const bool layout_busy =
-      w.window_moving || w.ole_drag_active || w.native_drag_source == kClipboardLabel || w.in_move_size_loop;
+  const bool layout_busy = clipboard_layout_busy(r);
   const bool popup = r.surfaces.popup.open && r.surfaces.popup.owner == kClipboardLabel;
   const bool hold = clipboard_shown(r) && !clipboard_folded(r) && clipboard_edge_hidden(r) == expected &&
                     !layout_busy && !popup;

@@ -1,6 +1,7 @@
 #include "core/windows/host/hide_policy_input.h"
 
 #include "core/model/dismiss_behavior.h"
+#include "core/windows/caption_subclass.h"
 
 namespace vantrell {
 
@@ -17,9 +18,11 @@ std::uint8_t dismiss_behavior_code(const WindowRegistry& r) {
 }
 
 bool clipboard_window_active(const WindowRegistry& r) {
-  // The caption subclass does not report activation yet: the host's own
-  // belief stands in for it.
-  return r.windows.assumed_active;
+  // The caption subclass knows when the window was activated; the host's
+  // own belief stands in when it cannot tell.
+  const platform::Hwnd window = r.surfaces.windows.clipboard;
+  const std::optional<bool> active = window != 0 ? subclassed_window_active(window) : std::nullopt;
+  return active.value_or(r.windows.assumed_active);
 }
 
 HidePolicyInput hide_policy_input_locked(const WindowRegistry& r) {
@@ -41,8 +44,7 @@ HidePolicyInput hide_policy_input_locked(const WindowRegistry& r) {
   in.folded = clipboard_folded(r);
   in.settle_mark = w.settle_mark;
   in.fold_expand_blocked = w.fold_expand_blocked;
-  in.layout_busy =
-      w.window_moving || w.ole_drag_active || w.native_drag_source == kClipboardLabel || w.in_move_size_loop;
+  in.layout_busy = clipboard_layout_busy(r);
   in.active = shown && clipboard_window_active(r);
   in.foreground =
       w.own_focus || (r.surfaces.windows.clipboard != 0 && r.surfaces.windows.clipboard == w.last_foreground_window);

@@ -1,6 +1,7 @@
 #include "core/windows/host/host_window_registry.h"
 
 #include "core/host/runtime_modes.h"
+#include "core/windows/caption_subclass.h"
 #include "core/windows/host/window_move_watch.h"
 #include "core/windows/host/window_state_writer.h"
 
@@ -55,6 +56,13 @@ platform::Hwnd window_of_label(const WindowRegistry& r, std::string_view label) 
   if (label == kPanelLabel) return r.surfaces.windows.panel;
   if (label == kMainLabel) return r.surfaces.windows.main;
   return 0;
+}
+
+bool clipboard_layout_busy(const WindowRegistry& r) {
+  const HostWindowRegistry& w = r.windows;
+  if (w.window_moving || w.ole_drag_active || w.native_drag_source == kClipboardLabel) return true;
+  const platform::Hwnd window = r.surfaces.windows.clipboard;
+  return window != 0 && lookup_subclassed_window(window);
 }
 
 std::uint64_t& state_generation(WindowRegistry& r) { return r.surfaces.clipboard_command_serial; }

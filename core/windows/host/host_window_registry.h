@@ -109,7 +109,6 @@ struct HostWindowRegistry {
   std::optional<std::string> focused_window;
   // The host window a native drag out of it started from.
   std::optional<std::string> native_drag_source;
-  bool in_move_size_loop = false;
 
   // The hide policy of the input routing: a verdict for a trigger, given
   // the facts and the current Unix milliseconds. Without it nothing changes.
@@ -151,6 +150,10 @@ bool main_shown(const WindowRegistry& r);
 bool toast_shown(const WindowRegistry& r);
 // The window handle of a labelled host window; 0 for none ("copy-toast").
 platform::Hwnd window_of_label(const WindowRegistry& r, std::string_view label);
+
+// A move of the history window is under way: a window move, an OLE drag, a
+// native drag out of it, or the system's move or size loop.
+bool clipboard_layout_busy(const WindowRegistry& r);
 
 // The generation that the edge transition uses as its token.
 std::uint64_t& state_generation(WindowRegistry& r);

@@ -1,5 +1,6 @@
 #include "core/windows/host/host_window_services.h"
 
+#include "core/base/uuid.h"
 #include "core/windows/host/host_window_registry.h"
 #include "core/windows/host/window_state_writer.h"
 
@@ -32,6 +33,21 @@ void register_host_windows(HostRegistrations& registrations, HostWindowServices 
     if (context.host != nullptr) {
       const std::shared_ptr<HostCells>& cells = context.host->cells;
       writer->notifier = std::shared_ptr<Notifier>(cells, &cells->maintenance_notifier);
+    }
+    return {};
+  });
+  // The registry's first values that depend on the settings and the mode.
+  registrations.add(HostStep::SinkObservers, [](HostStepContext& context) -> Status {
+    if (context.host == nullptr) return {};
+    auto state = lock_host_state(*context.host->shared);
+    auto r = window_registry(*state);
+    if (!r) return {};
+    if (r->surfaces.command_instance_id.empty()) r->surfaces.command_instance_id = new_uuid_v4_hex();
+    r->windows.fake_focus = no_focus_mode(*r);
+    r->windows.no_focus_shown = no_focus_mode(*r);
+    if (context.headless) {
+      state->clipboard_window_active = true;
+      state->panel_window_active = true;
     }
     return {};
   });
