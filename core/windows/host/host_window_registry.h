@@ -87,7 +87,7 @@ struct HostWindowRegistry {
   platform::Hwnd paste_target_window = 0;
   platform::Hwnd last_foreground_window = 0;
   // The last expanded size in logical pixels.
-  std::pair<double, double> remembered_size{420.0, 640.0};
+  std::pair<double, double> remembered_size{420.0, 760.0};
   // The route the history window last reported.
   std::string clipboard_route = "/clipboard";
 
@@ -104,6 +104,9 @@ struct HostWindowRegistry {
   std::optional<WindowBox> toast_rect;
   std::optional<WindowBox> overlay_rect;
   std::optional<WindowBoxF> super_menu_rect;
+
+  // The desktop UI's root window is running.
+  bool native_ui_attached = false;
 
   // The host window that holds keyboard focus.
   std::optional<std::string> focused_window;

@@ -1,6 +1,9 @@
 #include "core/windows/host/host_window_services.h"
 
+#include <cmath>
+
 #include "core/base/uuid.h"
+#include "core/windows/host/window_state_file.h"
 #include "core/windows/host/host_window_registry.h"
 #include "core/windows/host/window_state_writer.h"
 
@@ -39,10 +42,14 @@ void register_host_windows(HostRegistrations& registrations, HostWindowServices 
   // The registry's first values that depend on the settings and the mode.
   registrations.add(HostStep::SinkObservers, [](HostStepContext& context) -> Status {
     if (context.host == nullptr) return {};
+    const std::pair<double, double> remembered = remembered_clipboard_size(
+        context.desktop.fs ? load_saved_window_state(*context.desktop.fs, context.paths.root, "clip_window_webview")
+                           : std::nullopt);
     auto state = lock_host_state(*context.host->shared);
     auto r = window_registry(*state);
     if (!r) return {};
     if (r->surfaces.command_instance_id.empty()) r->surfaces.command_instance_id = new_uuid_v4_hex();
+    r->windows.remembered_size = remembered;
     r->windows.fake_focus = no_focus_mode(*r);
     r->windows.no_focus_shown = no_focus_mode(*r);
     if (context.headless) {
@@ -55,6 +62,19 @@ void register_host_windows(HostRegistrations& registrations, HostWindowServices 
   registrations.state_parts.push_back(HostStatePartFactory{
       std::type_index(typeid(HostWindowServices)),
       [shared] { return std::static_pointer_cast<void>(std::make_shared<HostWindowServices>(*shared)); }});
+}
+
+std::pair<double, double> remembered_clipboard_size(const std::optional<SavedWindowState>& saved) {
+  const auto usable = [](double width, double height) {
+    return std::isfinite(width) && std::isfinite(height) && width >= 120 && height >= 80;
+  };
+  if (saved) {
+    if (saved->normal_size && usable(saved->normal_size->first, saved->normal_size->second)) {
+      return *saved->normal_size;
+    }
+    if (usable(saved->width, saved->height)) return {saved->width, saved->height};
+  }
+  return {420.0, 760.0};
 }
 
 }  // namespace vantrell

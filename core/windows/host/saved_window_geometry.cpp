@@ -116,7 +116,7 @@ std::optional<RestorePlacement> restore_host_window_state(const Host& host, std:
 std::pair<double, double> clipboard_window_size(const Host& host, bool folded) {
   auto state = lock_host_state(*host.shared);
   auto r = window_registry(*state);
-  std::pair<double, double> size = r ? r->windows.remembered_size : std::pair{420.0, 640.0};
+  std::pair<double, double> size = r ? r->windows.remembered_size : std::pair{420.0, 760.0};
   if (folded) size.second = 36.0;
   return size;
 }
