@@ -98,6 +98,8 @@ struct HostWindowRegistry {
   bool panel_has_keyboard = false;
   bool panel_can_go_back = false;
   std::optional<std::string> panel_folder_id;
+  // Taken by the panel's next opening in place of the configured location.
+  std::optional<std::string> panel_location_override;
 
   bool main_pinned = false;
 
