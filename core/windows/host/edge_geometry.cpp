@@ -176,6 +176,16 @@ std::optional<platform::Point> clipboard_show_placement(const Host& host, double
   return place_window_at_cursor(*desktop.input, *desktop.monitors, *location, width, height);
 }
 
+void set_position_override_for_context(const Host& host, const std::optional<RunActionContext>& context) {
+  auto state = lock_host_state(*host.shared);
+  auto r = window_registry(*state);
+  if (!r) return;
+  const ClipConfigDto& clip = state->config.clip;
+  r->facts.position_override = context && context->is_automatic_run                     ? std::string("NA")
+                               : context && context->trigger_type == RunTriggerType::Keyboard ? clip.show_window_location2
+                                                                                           : clip.show_window_location;
+}
+
 ShowWindowLocation panel_show_location(const Host& host) {
   std::string text;
   {

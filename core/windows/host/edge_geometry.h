@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/host/host.h"
+#include "core/records/run_action_request.h"
 #include "core/windows/window_edge_docking.h"
 #include "core/windows/window_position.h"
 #include "platform/desktop_types.h"
@@ -31,6 +32,11 @@ bool pointer_over_clipboard_window(const Host& host, std::int32_t x, std::int32_
 // MouseRightBottom.
 std::optional<ShowWindowLocation> clipboard_show_location(const Host& host);
 std::optional<platform::Point> clipboard_show_placement(const Host& host, double width, double height);
+
+// The history window's next one-shot location for a run: "NA" for an
+// automatic run, the keyboard trigger's location for a keyboard trigger,
+// else the configured one.
+void set_position_override_for_context(const Host& host, const std::optional<RunActionContext>& context);
 
 ShowWindowLocation panel_show_location(const Host& host);
 

@@ -89,6 +89,27 @@ TEST_F(EdgeGeometry, ShowLocations) {
   EXPECT_EQ(panel_show_location(fixture_.host()), ShowWindowLocation::NA);
 }
 
+TEST_F(EdgeGeometry, OneShotLocationForARun) {
+  fixture_.with([](WindowRegistry& r) {
+    r.state.config.clip.show_window_location = "TopLeft";
+    r.state.config.clip.show_window_location2 = "BottomRight";
+  });
+  RunActionContext keyboard;
+  keyboard.trigger_type = RunTriggerType::Keyboard;
+  RunActionContext automatic;
+  automatic.is_automatic_run = true;
+  automatic.trigger_type = RunTriggerType::Keyboard;
+  struct Case {
+    std::optional<RunActionContext> context;
+    std::optional<ShowWindowLocation> location;
+  };
+  for (const Case& c : {Case{std::nullopt, ShowWindowLocation::TopLeft}, Case{keyboard, ShowWindowLocation::BottomRight},
+                        Case{automatic, ShowWindowLocation::NA}}) {
+    set_position_override_for_context(fixture_.host(), c.context);
+    EXPECT_EQ(clipboard_show_location(fixture_.host()), c.location);
+  }
+}
+
 TEST_F(EdgeGeometry, TuckingAtAFreeEdgeOnly) {
   place(-20, 300, 400, 300);
   EXPECT_TRUE(refresh_edge_facts(fixture_.host()));
