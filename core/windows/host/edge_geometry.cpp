@@ -181,9 +181,13 @@ void set_position_override_for_context(const Host& host, const std::optional<Run
   auto r = window_registry(*state);
   if (!r) return;
   const ClipConfigDto& clip = state->config.clip;
-  r->facts.position_override = context && context->is_automatic_run                     ? std::string("NA")
-                               : context && context->trigger_type == RunTriggerType::Keyboard ? clip.show_window_location2
-                                                                                           : clip.show_window_location;
+  if (context && context->is_automatic_run) {
+    r->facts.position_override = "NA";
+  } else if (context && context->trigger_type == RunTriggerType::Keyboard) {
+    r->facts.position_override = clip.show_window_location2;
+  } else {
+    r->facts.position_override = clip.show_window_location;
+  }
 }
 
 ShowWindowLocation panel_show_location(const Host& host) {

@@ -103,8 +103,10 @@ TEST_F(EdgeGeometry, OneShotLocationForARun) {
     std::optional<RunActionContext> context;
     std::optional<ShowWindowLocation> location;
   };
-  for (const Case& c : {Case{std::nullopt, ShowWindowLocation::TopLeft}, Case{keyboard, ShowWindowLocation::BottomRight},
-                        Case{automatic, ShowWindowLocation::NA}}) {
+  const Case cases[] = {{std::nullopt, ShowWindowLocation::TopLeft},
+                        {keyboard, ShowWindowLocation::BottomRight},
+                        {automatic, ShowWindowLocation::NA}};
+  for (const Case& c : cases) {
     set_position_override_for_context(fixture_.host(), c.context);
     EXPECT_EQ(clipboard_show_location(fixture_.host()), c.location);
   }
