@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/input/hotkey_settings.h"
+#include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_page.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
+#include "core/search/host/launcher_box.h"
+#include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
 #include "core/windows/host/clipboard_window_show.h"
 #include "core/windows/host/host_routes.h"
@@ -34,8 +38,20 @@ HostRegistrations assemble_host_registrations() {
   };
   verbs->run_clip_verb = clip_verb_handler(std::move(clip_window));
   verbs->set_main_route = [](const Host& host, std::string_view route, bool) { set_main_route(host, route); };
+  search::register_launcher_host(registrations);
+  verbs->launcher_box_state = [](const Host& host) {
+    const search::LauncherBoxSnapshot box = search::launcher_box_state(host);
+    return LauncherBoxState{box.scope, box.open};
+  };
+  verbs->show_launcher_box = [](const Host& host, LauncherSearchScope scope, std::uint64_t request_window) {
+    search::show_launcher_box(host, scope, request_window);
+  };
+  verbs->close_launcher_box = [](const Host& host) { search::close_launcher_box(host); };
   register_verb_runner(registrations, std::move(verbs));
-  register_settings_form_requests(registrations);
+  SettingsServices settings;
+  settings.canonical_hotkey_text = canonical_hotkey_text;
+  settings.apply_global_hotkey_settings = apply_global_hotkey_settings;
+  register_settings_form_requests(registrations, std::move(settings));
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
       .normalize = normalize_filter_items,

@@ -68,7 +68,10 @@ class FakeHost : public ApiHost {
     return host_success_reply(request->id, std::move(*result));
   }
   Result<json::Value> run_verb(std::string_view line, const std::optional<json::Value>& context) override {
-    record("verb:" + std::string(line) + (context ? "|" + json::json_to_vec(*context) : std::string()));
+    std::string entry = "verb:";
+    entry.append(line);
+    if (context) entry.append("|").append(json::json_to_vec(*context));
+    record(std::move(entry));
     if (verb) return verb(line, context);
     return json::Value("done");
   }

@@ -149,7 +149,21 @@ struct WindowClass {
   std::string name;
   std::uint32_t style = 0;
   WindowProc proc;  // null: every message goes to `def_window_proc`
+  // The cursor over the window's client area: 0 for none, else a system
+  // cursor id (kIdcCross, ...).
+  std::uint32_t cursor = 0;
+  // The background brush as a system colour index (kColorWindow, ...); none
+  // leaves the background to the window procedure.
+  std::optional<int> background_system_color = std::nullopt;
 };
+
+// System cursor ids (IDC_*) and colour indices (COLOR_*) a class may name.
+inline constexpr std::uint32_t kIdcArrow = 32512;
+inline constexpr std::uint32_t kIdcCross = 32515;
+inline constexpr int kColorWindow = 5;
+// Class styles: redraw the whole window when its width or height changes.
+inline constexpr std::uint32_t kCsVredraw = 0x0001;
+inline constexpr std::uint32_t kCsHredraw = 0x0002;
 
 // What `create_window` takes. `parent` is the parent of a `kWsChild` window,
 // the owner of any other window, and `kHwndMessage` for a message-only window.

@@ -9,9 +9,14 @@
 #include "core/base/log.h"
 #include "core/base/sha256.h"
 #include "core/base/text.h"
+#include "core/capture/im_rich_html.h"
+#include "core/capture/im_rich_images.h"
+#include "core/capture/volatile_image.h"
 #include "core/clipboard_formats/cf_html.h"
 #include "core/clipboard_formats/clipboard_decode.h"
 #include "core/clipboard_formats/clipboard_read.h"
+#include "core/clipboard_formats/im_rich.h"
+#include "core/clipboard_formats/im_rich_segments.h"
 #include "core/clipboard_formats/process_name.h"
 #include "core/model/clip_record_builders.h"
 #include "core/model/content_hash.h"
@@ -147,24 +152,41 @@ std::optional<ClipRecord> capture_rich_content(const ClipboardSnapshot& snapshot
   if (sub_kind == 0) {
     const auto& xml = snapshot.wechat_rich_edit ? snapshot.wechat_rich_edit : snapshot.qq_rich_edit;
     if (!xml || text::is_blank(*xml)) return std::nullopt;
-    std::string body = snapshot.text ? *snapshot.text : *xml;
+    const std::string_view content = find_rich_edit_envelope(*xml).value_or(*xml);
+    const ImRichOrigin origin = resolve_im_rich_origin(options.source_name, content);
+    const std::string stored =
+        persist_im_rich_images(files.fs, content, origin, capture_folder(options.data_root));
+    std::string body = rich_edit_segments_plain_text(rich_edit_segments(stored, origin));
+    if (body.empty()) body = snapshot.text ? *snapshot.text : stored;
     ClipRecord record = text_record(std::move(body), ClipKind::QQRichTextItem, options, files);
-    record.qq_rich_text = *xml;
-    record.content_hash = content_hash_text("qq:" + *xml);
+    record.qq_rich_text = stored;
+    record.content_hash = content_hash_text("qq:" + stored);
     return finished(std::move(record), options);
   }
   if (sub_kind == 1) {
     if (!snapshot.html || !snapshot.text || snapshot.text->empty()) return std::nullopt;
     if (exceeds_captured_text_limit(*snapshot.text)) return std::nullopt;
     std::optional<std::string> header_url;
+    std::string fragment;
     if (auto parts = parse_cf_html(*snapshot.html)) {
       header_url = parts->source_url;
+      fragment = parts->fragment;
     } else {
       header_url = cf_html_source_url(*snapshot.html);
+      fragment = *snapshot.html;
     }
     std::optional<std::string> url;
     if (snapshot.source_url) url = normalize_source_url(*snapshot.source_url);
     if (!url && header_url && !header_url->empty()) url = header_url;
+    if (auto rich = html_to_im_rich(files.fs, fragment, *snapshot.text, options.source_name,
+                                    capture_folder(options.data_root))) {
+      ClipRecord record = text_record(std::move(rich->plain_text), ClipKind::QQRichTextItem, options, files);
+      record.html_data = *snapshot.html;
+      record.html_source_url = std::move(url);
+      record.content_hash = content_hash_text("qq:" + rich->xml);
+      record.qq_rich_text = std::move(rich->xml);
+      return finished(std::move(record), options);
+    }
     ClipRecord record = text_record(*snapshot.text, ClipKind::HtmlClipItem, options, files);
     record.html_data = *snapshot.html;
     record.html_source_url = std::move(url);
@@ -200,6 +222,14 @@ std::optional<ClipRecord> capture_kind_record(const ClipboardSnapshot& snapshot,
       ClipRecord record = text_record(text::join(snapshot.file_paths, "\n"), ClipKind::FileClipItem, options, files);
       record.file_paths = snapshot.file_paths;
       record.content_hash = content_hash_files(snapshot.file_paths);
+      auto published = publish_volatile_image(files.fs, record, capture_folder(options.data_root), options.temp_folder);
+      if (!published) {
+        log::target(kClipboardTarget)
+            .warn("Temporary clipboard image snapshot failed; keeping file reference reason={}",
+                  published.error().message);
+      } else if (*published) {
+        record = std::move(**published);
+      }
       return finished(std::move(record), options);
     }
     case '4':

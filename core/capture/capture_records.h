@@ -26,6 +26,8 @@ struct CaptureOptions {
   bool capture_steps = false;
   TextRewriteHook text_rewrite_hook;
   std::string hook_context;
+  // The system's temporary folder: a picture copied from there is kept.
+  std::string temp_folder;
 };
 
 // What the builders touch: image files under the data root, and the clock

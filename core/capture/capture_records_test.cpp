@@ -100,3 +100,30 @@ TEST_F(CaptureRecordsTest, OversizedImageFileIsNotCopied) {
 
 }  // namespace
 }  // namespace vantrell
+
+namespace vantrell {
+namespace {
+
+TEST_F(CaptureRecordsTest, RichTextPicturesAndTemporaryPicturesAreKeptInTheDataRoot) {
+  ASSERT_TRUE(desk_.fs().create_directory_all("C:\\Users\\me\\Temp").has_value());
+  ASSERT_TRUE(desk_.fs().write_file("C:\\Users\\me\\Temp\\p.png", "bytes").has_value());
+  options_.source_name = "QQ.exe";
+  options_.temp_folder = "C:\\Users\\me\\Temp";
+  ClipboardSnapshot rich;
+  rich.qq_rich_edit = R"(<QQRichEditFormat><EditElement type="0"><![CDATA[look]]></EditElement>)"
+                      R"(<EditElement type="3" filepath="C:\Users\me\Temp\p.png"></EditElement></QQRichEditFormat>)";
+  auto record = build(rich);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->kind, ClipKind::QQRichTextItem);
+  EXPECT_EQ(record->body_text, "look[图片]");
+  EXPECT_NE(record->qq_rich_text->find("C:\\Data\\Image\\Temp\\p.png"), std::string::npos) << *record->qq_rich_text;
+
+  // A file list naming a picture that is not really one keeps the file item.
+  ClipboardSnapshot files;
+  files.file_paths = {"C:\\Users\\me\\Temp\\p.png"};
+  options_.source_name = "notepad.exe";
+  EXPECT_EQ(build(files)->kind, ClipKind::FileClipItem);
+}
+
+}  // namespace
+}  // namespace vantrell

@@ -6,9 +6,11 @@
 #include "core/base/uuid.h"
 #include "core/capture/capture_records.h"
 #include "core/capture/clipboard_monitor_wait.h"
+#include "core/capture/volatile_image.h"
 #include "core/clipboard_formats/capture_exclusion.h"
 #include "core/clipboard_formats/clipboard_native_read.h"
 #include "core/clipboard_formats/clipboard_read.h"
+#include "platform/system_facts.h"
 #include "core/device_sync/sync_marker.h"
 #include "core/host_events/capture_pause.h"
 #include "platform/clipboard.h"
@@ -222,6 +224,7 @@ class ClipboardMonitor {
     options.skip_blank_text = settings.ignore_white_space->load();
     options.capture_steps = settings.collect_steps->load();
     options.text_rewrite_hook = in_.expression_evaluator;
+    options.temp_folder = system_temp_folder(desktop_.system->environment());
     const bool monitor_on = settings.clip_monitor_on->load();
     const CaptureFiles files{*desktop_.fs, clock_};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "core/store/history_records.h"
 #include "core/store/store_connection.h"
 #include "platform/clipboard.h"
+#include "platform/dropfiles.h"
 
 namespace vantrell {
 namespace {
@@ -319,6 +321,62 @@ TEST_F(ClipboardMonitorTest, BrowserCopyPrefersTheImageOthersTheHtml) {
   ASSERT_EQ(history().size(), 2u);
   EXPECT_EQ(history()[0].kind, ClipKind::HtmlClipItem);
   EXPECT_EQ(history()[0].body_text, "x");
+}
+
+// Content from other programs that lies about itself: each copy is read as
+// far as it can be, nothing crashes or stalls, and the next copy is captured.
+TEST_F(ClipboardMonitorTest, BadContentIsSkippedAndTheNextCopyIsCaptured) {
+  start();
+  const std::uint32_t html = desk_.session().register_format(kHtmlFormatName);
+  const std::uint32_t rich = desk_.session().register_format("QQ_Unicode_RichEdit_Format");
+  auto dib = [](std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colours) {
+    std::vector<std::byte> header(40, std::byte{0});
+    auto put = [&](std::size_t at, std::uint32_t value, int size) {
+      for (int i = 0; i < size; ++i) header[at + i] = std::byte((value >> (8 * i)) & 0xFF);
+    };
+    put(0, 40, 4);
+    put(4, static_cast<std::uint32_t>(width), 4);
+    put(8, static_cast<std::uint32_t>(height), 4);
+    put(12, 1, 2);
+    put(14, bits, 2);
+    put(32, colours, 4);
+    return header;
+  };
+  std::vector<std::byte> lying_dropfiles(24, std::byte{0});
+  lying_dropfiles[0] = std::byte{0xFF};
+  std::vector<std::byte> lone_surrogate = {std::byte{0x41}, std::byte{0}, std::byte{0x00}, std::byte{0xD8},
+                                           std::byte{0}, std::byte{0}};
+  ProgramFormat all_ones = ProgramFormat::text("x");
+  all_ones.raw_handle = ~std::uint64_t{0};
+  ASSERT_TRUE(desk_.fs().create_directory_all("C:\\Pics").has_value());
+  ASSERT_TRUE(desk_.fs().write_file("C:\\Pics\\huge.png", std::string(65 * 1024 * 1024, 'p')).has_value());
+  const std::vector<std::string> huge_image = {"C:\\Pics\\huge.png"};
+  const std::vector<std::pair<std::string, std::vector<ProgramFormat>>> cases = {
+      {"CF_HTML offsets past the end",
+       {ProgramFormat::data(html, block("Version:0.9\r\nStartHTML:9999\r\nEndHTML:5\r\nStartFragment:7\r\n<html>")),
+        ProgramFormat::text("t")}},
+      {"DIB of height -2^31", {ProgramFormat::data(platform::kCfDib, dib(2, INT32_MIN, 32, 0))}},
+      {"DIB with a lying colour count", {ProgramFormat::data(platform::kCfDib, dib(2, 2, 8, 0xFFFFFFFF))}},
+      {"DIB larger than its block", {ProgramFormat::data(platform::kCfDib, dib(60000, 60000, 32, 0))}},
+      {"block above 32 MiB",
+       {ProgramFormat::data(platform::kCfUnicodeText, std::vector<std::byte>(33 * 1024 * 1024, std::byte{0x41}))}},
+      {"unpaired surrogate", {ProgramFormat::data(platform::kCfUnicodeText, lone_surrogate)}},
+      {"DROPFILES offset past the block", {ProgramFormat::data(platform::kCfHdrop, lying_dropfiles)}},
+      {"broken rich-edit XML", {ProgramFormat::data(rich, block("<QQRichEditFormat><EditElement type=\"0\"><![CDATA["))}},
+      {"all-ones handle", {all_ones}},
+      {"huge image file", {ProgramFormat::data(platform::kCfHdrop, platform::encode_dropfiles(huge_image)),
+                           ProgramFormat::data(platform::kCfDib, dib(1, 1, 32, 0))}},
+  };
+  int round = 0;
+  for (const auto& [label, formats] : cases) {
+    copy_from(notepad_.window, formats);
+    run_for(400ms);
+    const std::string next = "next " + std::to_string(++round);
+    copy(next);
+    run_for(400ms);
+    ASSERT_FALSE(history().empty()) << label;
+    EXPECT_EQ(history()[0].body_text, next) << label;
+  }
 }
 
 }  // namespace

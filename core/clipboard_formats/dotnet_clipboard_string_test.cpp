@@ -58,7 +58,7 @@ struct Nrbf {
   }
 };
 
-std::string field(std::string_view name) { return "<" + std::string(name) + ">k__BackingField"; }
+std::string field(std::string_view name) { return std::string("<").append(name).append(">k__BackingField"); }
 
 // The drag object wrapping an item with `Id`, `Title` and a null `Icon`.
 Nrbf drag_object(std::string_view title = "Copy text") {

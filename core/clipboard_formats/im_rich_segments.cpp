@@ -89,9 +89,10 @@ std::string rich_edit_element_xml(const RichEditSegment& segment, ImRichOrigin o
 
 std::string build_rich_edit_from_segments(const std::vector<RichEditSegment>& segments, ImRichOrigin origin) {
   const std::string_view envelope = wechat_family(origin) ? "WeChatRichEditFormat" : "QQRichEditFormat";
-  std::string out = "<" + std::string(envelope) + ">";
+  std::string out = "<";
+  out.append(envelope).append(">");
   for (const RichEditSegment& segment : segments) out += rich_edit_element_xml(segment, origin);
-  out += "</" + std::string(envelope) + ">";
+  out.append("</").append(envelope).append(">");
   return out;
 }
 

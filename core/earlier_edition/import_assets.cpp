@@ -9,7 +9,7 @@
 #include "core/base/text.h"
 #include "core/clipboard_formats/im_rich.h"
 #include "core/clipboard_formats/im_rich_document.h"
-#include "core/earlier_edition/file_url_path.h"
+#include "core/model/file_url_path.h"
 #include "core/earlier_edition/rich_image_source.h"
 #include "core/earlier_edition/rich_markup_scan.h"
 #include "core/storage_core/resources/resource_file.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/earlier_edition/file_url_path.h"
+#include "core/model/file_url_path.h"
 #include "core/earlier_edition/rich_image_source.h"
 #include "core/storage_core/resources/resource_context.h"
 #include "core/storage_core/resources/resource_test_drive.h"

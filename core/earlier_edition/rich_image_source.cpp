@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/base/text.h"
-#include "core/earlier_edition/file_url_path.h"
+#include "core/model/file_url_path.h"
 
 namespace vantrell {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/base/date_time.h"
 #include "core/base/text.h"
-#include "core/host/log_excerpt.h"
+#include "core/capture/log_export.h"
 #include "platform/processes.h"
 #include "platform/system_facts.h"
 
@@ -113,7 +113,7 @@ std::expected<json::Value, std::string> latest_log_excerpt(const Host& host) {
     auto state = lock_host_state(*host.shared);
     folder = state->paths.logs;
   }
-  auto excerpt = read_latest_log_excerpt(*host.shared->desktop->fs, host.shared->clock, folder);
+  auto excerpt = export_log_file(*host.shared->desktop->fs, host.shared->clock, folder);
   if (!excerpt) return std::unexpected(std::move(excerpt.error()));
   json::Object reply;
   reply.push_back("path", std::move(excerpt->path));

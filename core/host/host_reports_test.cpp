@@ -11,7 +11,7 @@
 #include "core/host/host_events.h"
 #include "core/host/host_lifecycle.h"
 #include "core/host/host_test_support.h"
-#include "core/host/log_excerpt.h"
+#include "core/capture/log_export.h"
 #include "core/json/json_writer.h"
 #include "core/pipe_rpc/pipe_servers.h"
 
@@ -123,34 +123,7 @@ class LogExcerptTest : public HostTest {
     ASSERT_TRUE(fs().create_directory_all(folder()).has_value());
     ASSERT_TRUE(fs().write_file(folder() + "\\" + std::string(name), bytes).has_value());
   }
-  ManualClock clock_;
 };
-
-TEST_F(LogExcerptTest, AFileOfExactly512KiBIsWholeAndALargerOneKeepsItsEnd) {
-  write_log("vantrell-lisker.log", "\xEF\xBB\xBF" + std::string(kLogExcerptMaxBytes - 3, 'a'));
-  auto whole = read_latest_log_excerpt(fs(), clock_, folder());
-  ASSERT_TRUE(whole) << whole.error();
-  EXPECT_FALSE(whole->truncated);
-  EXPECT_TRUE(whole->text.starts_with("// Log file: " + folder() + "\\vantrell-lisker.log\r\n// Exported: "));
-  EXPECT_TRUE(whole->text.ends_with("\r\n\r\n" + std::string(kLogExcerptMaxBytes - 3, 'a')));  // mark dropped
-
-  write_log("vantrell-lisker.log", "HEAD" + std::string(kLogExcerptMaxBytes + 2048 - 4, 'b'));
-  auto cut = read_latest_log_excerpt(fs(), clock_, folder());
-  ASSERT_TRUE(cut);
-  EXPECT_TRUE(cut->truncated);
-  EXPECT_NE(cut->text.find("// [Truncated: last ~512KB of 514KB]\r\n\r\n" + std::string(kLogExcerptMaxBytes, 'b')),
-            std::string::npos);
-  EXPECT_EQ(cut->text.find("HEAD"), std::string::npos);
-}
-
-TEST_F(LogExcerptTest, MissingFolderOrFileIsAnErrorText) {
-  EXPECT_FALSE(read_latest_log_excerpt(fs(), clock_, "C:\\no\\such\\folder"));
-  ASSERT_TRUE(fs().create_directory_all(folder()).has_value());
-  write_log("notes.txt", "not a log");
-  auto none = read_latest_log_excerpt(fs(), clock_, folder());
-  ASSERT_FALSE(none);
-  EXPECT_NE(none.error().find("No log file"), std::string::npos);
-}
 
 TEST_F(LogExcerptTest, HostReportReadsTheLogsFolder) {
   Host host = open();

@@ -7,6 +7,7 @@
 
 #include "core/base/log.h"
 #include "core/base/named_thread.h"
+#include "core/capture/item_rich_edit_reader.h"
 #include "core/config/config_readers.h"
 #include "core/config/extra_settings.h"
 #include "core/config/ui_language.h"
@@ -250,7 +251,7 @@ HostOpenResult Construction::run() {
   if (!isolated_) {
     if (!headless_) {
       CapturePersistInputs persist{*store_, *sink_, capture, &clock_, in_.registrations.item_services};
-      if (!persist.item_services.fs) persist.item_services.fs = &fs_;
+      complete_item_services(persist.item_services, fs_);
       DesktopIo desktop_io{*in_.desktop, clock_, [&environment] { return is_headless_mode(environment); }};
       monitor = spawn_clipboard_monitor(
           ClipboardMonitorInputs{paths.root, desktop_io, std::move(persist), in_.registrations.services.evaluate_expression});

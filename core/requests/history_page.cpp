@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/capture/item_rich_edit_reader.h"
 #include "core/clipboard_formats/clip_filter_match.h"
 #include "core/host/request_params.h"
 #include "core/list_items/clip_item_dto.h"
@@ -19,7 +20,6 @@
 #include "core/requests/list_sessions.h"
 #include "core/search/clip_fuzzy.h"
 #include "core/search/history_search_request.h"
-#include "core/search/item_matcher.h"
 #include "core/search/record_ranking.h"
 #include "core/store/history_queries.h"
 #include "core/store/store_connection.h"
@@ -365,8 +365,7 @@ Result<json::Value> search_clip_items(const Host& host, const json::Value& param
   if (!page) return fail(page.error());
 
   ItemServices item_services = services.item_services;
-  if (!item_services.fs) item_services.fs = desktop.fs.get();
-  if (!item_services.highlight_hit_ranges) search::install_item_matcher(item_services);
+  complete_item_services(item_services, *desktop.fs);
   return page_reply(*page, plan, item_services);
 }
 

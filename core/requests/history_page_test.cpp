@@ -351,5 +351,24 @@ TEST(ListSignature, EightElementsInOrder) {
   EXPECT_NE(list_signature(inputs).find(R"({"includeExeNames":null})"), std::string::npos);
 }
 
+TEST_F(HistoryPageTest, RichTextItemsListTheirSegmentsAndFamily) {
+  ClipRecord rich = testing::text_record("rich1", kNowMs - 1000, 0, false);
+  rich.kind = ClipKind::QQRichTextItem;
+  rich.source_process_name = "WeChat.exe";
+  rich.body_text = "hi[图片]";
+  rich.qq_rich_text = R"(<WeChatRichEditFormat><EditElement type="0"><![CDATA[hi]]></EditElement>)"
+                      R"(<EditElement type="1" filepath="C:\p.png"></EditElement></WeChatRichEditFormat>)";
+  insert({rich});
+  auto reply = search(R"({"webSessionId":"s","take":10})");
+  ASSERT_TRUE(reply) << reply.error().message;
+  const json::Value& item = reply->find("items")->as_array()->front();
+  EXPECT_EQ(*item.find("imRichOrigin")->as_string(), "wechat");
+  const json::Array& segments = *item.find("imRichSegments")->as_array();
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(*segments[0].find("text")->as_string(), "hi");
+  EXPECT_EQ(*segments[1].find("kind")->as_string(), "image");
+  EXPECT_EQ(*segments[1].find("path")->as_string(), "C:\\p.png");
+}
+
 }  // namespace
 }  // namespace vantrell

@@ -9,6 +9,7 @@
 #include "core/host/host.h"
 #include "core/json/json_value.h"
 #include "core/records/run_action_request.h"
+#include "core/search/launcher_records.h"
 #include "core/verbs/verb.h"
 
 // What running a verb needs from subsystems that are not the verb runner's
@@ -18,8 +19,6 @@
 // A member left empty is a service that is absent.
 namespace vantrell {
 
-// Scopes of the launcher box: 0 all, 1 favourites, 2 history, 3 actions.
-enum class LauncherSearchScope : std::uint8_t { All = 0, Favorites = 1, History = 2, Actions = 3 };
 
 struct LauncherBoxState {
   LauncherSearchScope scope = LauncherSearchScope::All;

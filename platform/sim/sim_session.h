@@ -192,6 +192,8 @@ class SimSession final : public Clipboard,
   std::uint64_t module_handle() override;
   bool register_class(const WindowClass& window_class) override;
   bool unregister_class(std::string_view name) override;
+  // The class as registered (tests read its cursor and background).
+  std::optional<WindowClass> registered_class(std::string_view name);
   Hwnd create_window(const CreateWindowSpec& spec) override;
   bool destroy_window(Hwnd window) override;
   std::int64_t def_window_proc(Hwnd window, std::uint32_t message, std::uint64_t wparam,

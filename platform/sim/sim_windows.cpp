@@ -47,6 +47,13 @@ bool SimSession::register_class(const WindowClass& window_class) {
   return true;
 }
 
+std::optional<WindowClass> SimSession::registered_class(std::string_view name) {
+  Lock lk(mu_);
+  auto it = classes_.find(fold(name));
+  if (it == classes_.end()) return std::nullopt;
+  return it->second.cls;
+}
+
 bool SimSession::unregister_class(std::string_view name) {
   Lock lk(mu_);
   const std::string key = fold(name);

@@ -316,7 +316,11 @@ TEST(SmoothWheelRegistry, EvictsLeastRecentlyUsedAndForgetsReleasedViews) {
   };
   const WheelRegion first = look(*a, "r0");
   look(b, "other");
-  for (int i = 1; i < 32; ++i) look(*a, "r" + std::to_string(i));
+  for (int i = 1; i < 32; ++i) {
+    std::string id = "r";
+    id += std::to_string(i);
+    look(*a, id);
+  }
   EXPECT_EQ(look(*a, "r0").state, first.state);  // r0 is now the most recent; r1 the least
   look(*a, "r32");
   EXPECT_EQ(wheel_region_count(a->id()), 32u);

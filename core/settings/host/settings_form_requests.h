@@ -9,6 +9,7 @@
 #include "core/host/host.h"
 #include "core/host/host_registrations.h"
 #include "core/json/json_value.h"
+#include "core/settings/host/settings_services.h"
 #include "core/settings/settings_form.h"
 
 // The settings window's requests on the host: the catalogue of pages, one
@@ -20,14 +21,6 @@
 // event queue as they were.
 namespace vantrell {
 
-// What the settings requests need of the hotkey side, which needs the host
-// itself. Absent members are services that are absent: texts are then kept
-// as given and nothing is re-registered.
-struct SettingsHotkeyServices {
-  settings_form::HotkeyTextCanonicalizer canonical_hotkey_text;
-  std::function<void(const Host& host)> apply_global_hotkey_settings;
-};
-
 // The language the settings texts are picked in: the stored one, else the
 // system's.
 UiLanguage settings_ui_language(const Host& host);
@@ -35,9 +28,10 @@ UiLanguage settings_ui_language(const Host& host);
 Result<json::Value> settings_catalog_request(const Host& host, const json::Value& params);
 Result<json::Value> settings_form_get(const Host& host, const json::Value& params);
 Result<json::Value> settings_form_update(const Host& host, const json::Value& params,
-                                         const SettingsHotkeyServices& hotkeys);
+                                         const SettingsServices& services);
 
-// Adds "settings.catalog", "settings.form.get" and "settings.form.update".
-void register_settings_form_requests(HostRegistrations& registrations, SettingsHotkeyServices hotkeys = {});
+// Adds "settings.catalog", "settings.form.get" and "settings.form.update",
+// and the history settings requests.
+void register_settings_form_requests(HostRegistrations& registrations, SettingsServices services = {});
 
 }  // namespace vantrell

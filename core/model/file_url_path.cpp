@@ -1,4 +1,4 @@
-#include "core/earlier_edition/file_url_path.h"
+#include "core/model/file_url_path.h"
 
 #include <vector>
 

@@ -1,0 +1,1 @@
+vantrell_bench(launcher_search_bench vantrell_search_host vantrell_search vantrell_store vantrell_platform_sim)
