@@ -8,6 +8,7 @@
 #include "app/native_host_checks.h"
 #include "app/native_host_log.h"
 #include "app/runtime_stop.h"
+#include "app/window_tray_host.h"
 #include "core/base/log.h"
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
@@ -48,6 +49,7 @@ class NativeHostRecord final : public NativeHost {
   bool test_instance() const override { return is_test_instance; }
   std::uint16_t api_port() const override { return port; }
   BroadcastReceiver<NativeHostEvent> subscribe_host_events() override { return ui_events.subscribe(); }
+  std::shared_ptr<TrayHost> tray_host() override { return window_tray_host(host); }
 
   void shutdown() override {
     if (shutting_down.exchange(true)) return;
