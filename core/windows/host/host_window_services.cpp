@@ -34,8 +34,10 @@ void register_host_windows(HostRegistrations& registrations, HostWindowServices 
     writer->clock = &context.clock;
     writer->data_root = context.paths.root;
     if (context.host != nullptr) {
-      const std::shared_ptr<HostCells>& cells = context.host->cells;
-      writer->notifier = std::shared_ptr<Notifier>(cells, &cells->maintenance_notifier);
+      // Weakly: the host state holds the writer, and must not hold the cells.
+      writer->notifier = [cells = std::weak_ptr<HostCells>(context.host->cells)] {
+        if (auto live = cells.lock()) live->maintenance_notifier.notify();
+      };
     }
     return {};
   });

@@ -54,7 +54,7 @@ void save_host_window_state(const Host& host, std::string_view label, WindowGeom
     std::lock_guard writer_state(writer.state_lock);
     schedule_window_state(writer, std::move(record), clock.steady_now());
   }
-  writer.notifier->notify();
+  writer.notifier();
 }
 
 void save_host_window_bounds(const Host& host, std::string_view label, std::int32_t x, std::int32_t y,
@@ -79,7 +79,7 @@ void save_host_window_pinned(HostState& state, const Clock& clock, std::string_v
   value = pinned_text(pinned);
   copy.last_update_time = new_saved_window_state(copy.name, 0, 0, 0, 0, clock).last_update_time;
   schedule_window_state(*writer, std::move(copy), clock.steady_now());
-  writer->notifier->notify();
+  writer->notifier();
 }
 
 std::optional<RestorePlacement> restore_host_window_state(const Host& host, std::string_view label,

@@ -51,7 +51,7 @@ std::optional<std::string> flush_window_states(WindowStateWriter& writer, const 
     }
   }
   if (errors.empty()) return std::nullopt;
-  writer.notifier->notify();
+  writer.notifier();
   return errors;
 }
 

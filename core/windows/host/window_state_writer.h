@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,10 +34,12 @@ struct PendingWindowState {
 };
 
 struct WindowStateWriter {
-  explicit WindowStateWriter(std::shared_ptr<Notifier> wake) : notifier(std::move(wake)) {}
+  explicit WindowStateWriter(std::shared_ptr<Notifier> wake)
+      : notifier([wake = std::move(wake)] { wake->notify(); }) {}
 
   // Wakes the service loop: after each schedule, and when a write failed.
-  std::shared_ptr<Notifier> notifier;
+  // Set once while the host is built, before anything is saved.
+  std::function<void()> notifier;
   std::mutex state_lock;
   // Under the state lock.
   std::map<std::string, PendingWindowState, std::less<>> pending;
