@@ -81,10 +81,10 @@ void ask_hide_policy(const Host& host, std::uint8_t trigger) {
   change_registry(host, [&](WindowRegistry& r) { apply_window_state_event(r, *verdict, trigger, now_ms, now); });
 }
 
-void hide_facts(WindowRegistry& r, SteadyTime now) {
+// The facts a hidden window keeps: not active, no fake focus, keys routed
+// nowhere.
+void clear_hidden_window_facts(WindowRegistry& r) {
   HostWindowRegistry& w = r.windows;
-  invalidate_focus_commands(r, kClipboardLabel);
-  invalidate_show_commands(r, kClipboardLabel);
   r.surfaces.flags.clipboard_shown = false;
   r.surfaces.flags.clipboard_edge_hidden = false;
   w.assumed_active = false;
@@ -95,8 +95,14 @@ void hide_facts(WindowRegistry& r, SteadyTime now) {
   w.fake_focus = false;
   w.no_focus_shown = false;
   w.caps_at_show = false;
+}
+
+void hide_facts(WindowRegistry& r, SteadyTime now) {
+  invalidate_focus_commands(r, kClipboardLabel);
+  invalidate_show_commands(r, kClipboardLabel);
+  clear_hidden_window_facts(r);
   post_window_command(r, SurfaceCommand::of(C::HideClipboard), false, now);
-  w.no_focus_changed = true;
+  r.windows.no_focus_changed = true;
 }
 
 // Whether the window may start or keep an edge transition; the reason it
@@ -182,6 +188,8 @@ bool toggle_clipboard_window(const Host& host, bool fold_instead, bool only_if_s
   }
   (void)clip_window_hide(host, json::Value());
   change_registry(host, [&](WindowRegistry& r) {
+    clear_hidden_window_facts(r);
+    r.windows.no_focus_changed = true;
     post_window_command(r, SurfaceCommand::of(C::HideClipboard), false, clock.steady_now());
   });
   return false;
