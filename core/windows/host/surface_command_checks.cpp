@@ -16,13 +16,12 @@ bool is_key(C code) { return number(code) >= 31 && number(code) <= 40; }
 
 // Moves a resync request the pre-check left into the input routing's own
 // flag; whether the routing has a resync pending.
+// Without an input routing there is nothing to bring up to date: the
+// request is answered by refusing once.
 bool routing_resync_pending(HostState& state) {
   const bool process_wide = window_routing_resync_flag().exchange(false);
   auto* input = state.parts.find<InputState>();
-  if (input == nullptr) {
-    if (process_wide) window_routing_resync_flag().store(true);
-    return process_wide;
-  }
+  if (input == nullptr) return process_wide;
   if (process_wide) {
     input->shared->resync_requested.store(true);
     input->shared->resync_waker.notify();
@@ -113,7 +112,11 @@ bool routing_lets_keys_through(const Host& host) {
 
 bool applies_with(const Host& host, const TakenSurfaceCommand& taken, bool allowed) {
   const bool key = is_key(taken.entry.command.code);
-  if (key && window_routing_resync_flag().load()) return false;
+  if (key && window_routing_resync_flag().load()) {
+    auto state = lock_host_state(*host.shared);
+    (void)routing_resync_pending(*state);
+    return false;
+  }
   if (!window_action_precheck(host, taken)) return false;
   auto state = lock_host_state(*host.shared);
   if (key && routing_resync_pending(*state)) return false;

@@ -4,6 +4,8 @@
 
 #include <future>
 
+#include "core/input/input_state.h"
+
 #include "core/windows/host/windows_host_fixture.h"
 
 namespace vantrell {
@@ -189,11 +191,32 @@ TEST_F(SurfaceCommandChecks, ABusyHostLockRefusesAtOnceAndLeavesAResync) {
   EXPECT_EQ(window_lock_contention().failed_attempts.load(), failed_before + 1);
   release.set_value();
   holder.join();
-  // While the resync is pending key commands stay refused; other commands
-  // are not affected.
-  EXPECT_FALSE(window_action_applies(host(), *digit));
+  // Other commands are not affected; the next key command is refused once
+  // (with no input routing to bring up to date), then allowed again.
   TakenSurfaceCommand log{{std::nullopt, SurfaceCommand::of(C::OpenLog)}, std::nullopt, ""};
   EXPECT_TRUE(window_action_applies(host(), log));
+  EXPECT_FALSE(window_action_applies(host(), *digit));
+  EXPECT_FALSE(window_routing_resync_flag().load());
+  EXPECT_TRUE(window_action_applies(host(), *digit));
+}
+
+TEST_F(SurfaceCommandChecks, TheResyncRequestIsHandedToTheInputRouting) {
+  auto input = std::make_shared<InputState>();
+  {
+    auto locked = lock_host_state(*host().shared);
+    locked->parts.put(input);
+  }
+  post(SurfaceCommand::digit(1, 0));
+  auto digit = next_surface_command(host());
+  ASSERT_TRUE(digit);
+  window_routing_resync_flag().store(true);
+  EXPECT_FALSE(window_action_applies(host(), *digit));
+  EXPECT_TRUE(input->shared->resync_requested.load());
+  EXPECT_TRUE(input->shared->resync_waker.try_take());
+  // Refused until the routing has caught up.
+  EXPECT_FALSE(window_action_allowed(host(), *digit));
+  input->shared->resync_requested.store(false);
+  EXPECT_TRUE(window_action_allowed(host(), *digit));
 }
 
 }  // namespace
