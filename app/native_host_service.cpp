@@ -5,6 +5,7 @@
 #include "app/host_api.h"
 #include "app/instance_guard.h"
 #include "app/maintenance_loop.h"
+#include "core/requests/history_clear.h"
 #include "app/native_host_checks.h"
 #include "app/native_host_log.h"
 #include "app/runtime_stop.h"
@@ -211,13 +212,37 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     run_host_event_pump(std::move(state), std::move(ready), std::move(activations), PumpActions{}, std::move(stop));
   });
   // The host's due jobs are bound here as its subsystems provide them.
+  // The loop holds the host weakly, so that it never keeps a closing host
+  // alive.
+  auto weak_host = [shared = std::weak_ptr(record->host.shared), cells = std::weak_ptr(record->host.cells)] {
+    std::optional<Host> host;
+    auto locked_shared = shared.lock();
+    auto locked_cells = cells.lock();
+    if (locked_shared && locked_cells) {
+      host.emplace();
+      host->shared = std::move(locked_shared);
+      host->cells = std::move(locked_cells);
+    }
+    return host;
+  };
+  // The saved window states are due on their own; the earlier of the two
+  // deadlines wakes the loop.
+  std::shared_ptr<WindowStateWriter> writer = window_state_writer(record->host);
   MaintenanceWork work;
-  if (auto writer = window_state_writer(record->host)) {
-    work.next_delay = [writer, clock = &clock] { return window_state_delay(*writer, *clock); };
-    work.run_due = [writer] { flush_due_window_states(*writer); };
-  }
-  runtime.post_blocking([cells = record->host.cells, clock = &clock, stop = record->stop_tasks,
-                         work = std::move(work)]() mutable {
+  work.next_delay = [weak_host, writer, clock = &clock]() -> std::optional<Nanos> {
+    auto host = weak_host();
+    std::optional<Nanos> delay = host ? pending_clear_delay(*host) : std::nullopt;
+    if (auto window_states = writer ? window_state_delay(*writer, *clock) : std::nullopt) {
+      delay = delay ? std::min(*delay, *window_states) : *window_states;
+    }
+    return delay;
+  };
+  work.run_due = [weak_host, writer] {
+    if (auto host = weak_host()) (void)commit_due_pending_clear(*host);
+    if (writer) flush_due_window_states(*writer);
+  };
+  runtime.post_blocking([cells = record->host.cells, clock = &clock, work = std::move(work),
+                         stop = record->stop_tasks]() mutable {
     run_host_maintenance_loop(cells->maintenance_notifier, *clock, std::move(work), std::move(stop));
   });
   return record;
