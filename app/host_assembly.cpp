@@ -21,6 +21,7 @@
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
+#include "core/text_actions/host/text_actions_host.h"
 #include "core/windows/host/clipboard_window_show.h"
 #include "core/windows/host/host_routes.h"
 #include "core/windows/host/host_window_services.h"
@@ -72,7 +73,21 @@ HostRegistrations assemble_host_registrations() {
   register_file_menu_host(registrations);
   register_file_browser_state(registrations);
   register_host_icons(registrations);
+  text_actions::register_text_actions_host(registrations);
   return registrations;
+}
+
+QuickPasteServices program_quick_paste_services() {
+  QuickPasteServices services;
+  services.paste_request = clip_paste_request_without_delay;
+  services.call_request = [](const Host& host, std::string_view method, const json::Value& params,
+                             const std::optional<PasteTarget>& target) -> Result<json::Value> {
+    if (method == "clip.items.paste") return clip_items_paste(host, params, target);
+    const auto& handlers = host.shared->services.request_handlers;
+    if (const auto found = handlers.find(method); found != handlers.end()) return found->second(host, params);
+    return std::unexpected(Error::not_found("Unknown method: " + std::string(method)));
+  };
+  return services;
 }
 
 }  // namespace vantrell::app

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "app/host_api.h"
+#include "app/host_assembly.h"
 #include "app/instance_guard.h"
 #include "app/maintenance_loop.h"
 #include "core/requests/history_clear.h"
@@ -18,6 +19,7 @@
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/host_lifecycle.h"
+#include "core/paste/host/input_routing_tick.h"
 #include "core/pipe_rpc/tovrask_link.h"
 #include "core/windows/host/window_state_writer.h"
 #include "http/serve_loopback_http.h"
@@ -244,6 +246,11 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   runtime.post_blocking([cells = record->host.cells, clock = &clock, work = std::move(work),
                          stop = record->stop_tasks]() mutable {
     run_host_maintenance_loop(cells->maintenance_notifier, *clock, std::move(work), std::move(stop));
+  });
+  // The input routing tick, whenever the hooks leave work for it.
+  set_quick_paste_services(record->host, program_quick_paste_services());
+  runtime.post_blocking([host = clone_host_handle(record->host), stop = record->stop_tasks]() mutable {
+    run_input_routing_loop(host, std::move(stop));
   });
   return record;
 }
