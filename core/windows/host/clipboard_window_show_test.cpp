@@ -84,7 +84,7 @@ TEST_F(ShowClipboardWindow, TheShownVerdictIsApplied) {
     r.windows.hide_policy = [](const HidePolicyInput& input, std::uint8_t trigger, std::int64_t) {
       EXPECT_EQ(trigger, kTriggerShown);
       EXPECT_TRUE(input.shown);
-      return HidePolicyVerdict{2, 0, true};
+      return window_verdict(2, 0, true);
     };
   });
   show_clipboard_window(host(), false, false, 0);
@@ -104,26 +104,26 @@ TEST(ApplyWindowStateEvent, VerdictsQueueTheirCommandsOnce) {
   };
   const auto shown = [](WindowRegistry& r) { r.surfaces.flags.clipboard_shown = true; };
   const std::vector<Case> cases = {
-      {"hide while hidden", [](WindowRegistry&) {}, {1, 0, false}, {}},
-      {"hide while shown", shown, {1, 0, false}, {0}},
+      {"hide while hidden", [](WindowRegistry&) {}, window_verdict(1, 0, false), {}},
+      {"hide while shown", shown, window_verdict(1, 0, false), {0}},
       {"fold while folded",
        [&](WindowRegistry& r) {
          shown(r);
          r.surfaces.flags.clipboard_folded = true;
        },
-       {2, 0, false},
+       window_verdict(2, 0, false),
        {}},
-      {"fold", shown, {2, 0, false}, {2}},
-      {"unfold while unfolded", shown, {3, 0, false}, {}},
-      {"tuck", shown, {4, 0, false}, {4}},
+      {"fold", shown, window_verdict(2, 0, false), {2}},
+      {"unfold while unfolded", shown, window_verdict(3, 0, false), {}},
+      {"tuck", shown, window_verdict(4, 0, false), {4}},
       {"tuck while tucked",
        [&](WindowRegistry& r) {
          shown(r);
          r.surfaces.flags.clipboard_edge_hidden = true;
        },
-       {4, 0, false},
+       window_verdict(4, 0, false),
        {}},
-      {"nothing", shown, {0, 1, false}, {}},
+      {"nothing", shown, window_verdict(0, 1, false), {}},
   };
   for (const Case& c : cases) {
     WindowsHost fixture;
@@ -142,11 +142,11 @@ TEST(ApplyWindowStateEvent, UnfoldSetsTheSettleDeadlineAndHideClearsTheNoFocusFa
     r.windows.fake_focus = true;
     r.windows.no_focus_shown = true;
   });
-  apply_window_event(fixture.host(), {3, 0, false}, kTriggerOutside);
+  apply_window_event(fixture.host(), window_verdict(3, 0, false), kTriggerOutside);
   fixture.with([&](WindowRegistry& r) {
     EXPECT_EQ(r.windows.settle_deadline_ms, fixture.clock().now_unix_ms() + 800);
   });
-  apply_window_event(fixture.host(), {1, 0, false}, kTriggerUser);
+  apply_window_event(fixture.host(), window_verdict(1, 0, false), kTriggerUser);
   fixture.with([](WindowRegistry& r) {
     EXPECT_FALSE(r.surfaces.flags.clipboard_shown);
     EXPECT_FALSE(r.windows.fake_focus);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/paste/host/quick_paste_state.h"
+
 // What the hide policy decides on and what it answers.
 namespace vantrell {
 
@@ -28,12 +30,15 @@ struct HidePolicyInput {
   bool window_active = false;
 };
 
-// What the policy tells the window to do.
-struct HidePolicyVerdict {
-  std::uint8_t action = 0;      // 0 none, 1 hide, 2 fold, 3 unfold, 4 tuck at the edge
-  std::uint8_t fake_focus = 0;  // 0 unchanged, 1 set, 2 clear
-  bool fold_expand_block = false;
-};
+// The policy's verdict (its action: 0 none, 1 hide, 2 fold, 3 unfold, 4 tuck
+// at the edge) is the one the quick-paste code reads too.
+inline HidePolicyVerdict window_verdict(std::uint8_t action, std::uint8_t fake_focus, bool fold_expand_block) {
+  HidePolicyVerdict verdict;
+  verdict.action = action;
+  verdict.fake_focus = fake_focus;
+  verdict.fold_expand_block = fold_expand_block;
+  return verdict;
+}
 
 // Triggers the window code names.
 inline constexpr std::uint8_t kTriggerOutside = 2;

@@ -57,7 +57,7 @@ TEST(WindowReports, ActivationReportsOfAnOlderShowingAreIgnored) {
     r.windows.hide_policy = [&](const HidePolicyInput&, std::uint8_t trigger, std::int64_t) {
       ++asked;
       EXPECT_EQ(trigger, kTriggerDeactivated);
-      return HidePolicyVerdict{1, 0, false};
+      return window_verdict(1, 0, false);
     };
   });
   report_window_activation(fixture.host(), 44, 2, false);
