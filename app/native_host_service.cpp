@@ -51,6 +51,7 @@ class NativeHostRecord final : public NativeHost {
 
   bool test_instance() const override { return is_test_instance; }
   std::uint16_t api_port() const override { return port; }
+  const Host& core_host() const override { return host; }
   BroadcastReceiver<NativeHostEvent> subscribe_host_events() override { return ui_events.subscribe(); }
   std::shared_ptr<TrayHost> tray_host() override { return window_tray_host(host); }
 

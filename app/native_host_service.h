@@ -43,6 +43,8 @@ class NativeHost : public NativeHostService {
   virtual std::uint16_t api_port() const = 0;
   // The tray's view of the host's window services.
   virtual std::shared_ptr<TrayHost> tray_host() = 0;
+  // The core host, for the views that call it in process.
+  virtual const Host& core_host() const = 0;
 };
 
 std::expected<std::shared_ptr<NativeHost>, std::string> start_native_host(const NativeHostIo& io,

@@ -24,3 +24,5 @@ if(VANTRELL_UI)
 endif()
 include(GoogleTest)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# The real X11 desktop bridge (platform/x11).
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-xfixes xcb-xtest xcb-xinput xcb-keysyms xcb-ewmh)

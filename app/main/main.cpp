@@ -21,6 +21,7 @@
 #include "platform/sim/control_socket.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_session.h"
+#include "platform/x11/x11_bridge.h"
 #include "ui/app/application.h"
 
 namespace {
@@ -69,6 +70,27 @@ int main(int argc, char** argv) {
     } else {
       write_all(STDERR_FILENO, "Vantrell DRAV: simulated desktop control socket unavailable: " +
                                    started.error().message + "\n");
+    }
+  }
+  // On an X11 session the simulated desktop follows the real one, unless the
+  // simulation alone is asked for (VANTRELL_DESKTOP=sim) or this is a test
+  // run (the test instance, a control socket).
+  std::unique_ptr<vantrell::platform::x11::Bridge> x11_bridge;
+  {
+    auto& environment = sim.desktop.system->environment();
+    bool test_instance = false;
+    for (const std::string& a : arguments) test_instance = test_instance || a == "--test-instance";
+    const auto choice = environment.get("VANTRELL_DESKTOP");
+    const auto display = environment.get("DISPLAY");
+    const bool sim_control = vantrell::platform::sim::sim_control_path({}, environment.get("VANTRELL_SIM_CONTROL")).has_value();
+    if (vantrell::platform::x11::wants_x11_desktop(choice, display, test_instance || sim_control)) {
+      auto started = vantrell::platform::x11::Bridge::start(sim);
+      if (started) {
+        x11_bridge = std::move(*started);
+      } else {
+        write_all(STDERR_FILENO, "Vantrell DRAV: the X11 desktop is unavailable (" + started.error().message +
+                                     "); running on the simulated desktop\n");
+      }
     }
   }
   int qt_argc = 1;

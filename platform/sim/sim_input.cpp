@@ -222,7 +222,7 @@ bool SimSession::process_input(const InputEvent& e) {
                                      e.mouse_message == kWmMButtonDown);
   const bool release = !e.keyboard && (e.mouse_message == kWmLButtonUp || e.mouse_message == kWmRButtonUp ||
                                        e.mouse_message == kWmMButtonUp);
-  if (press || release) {
+  if ((press || release) && !e.observed_only) {
     Hwnd hit = 0;
     {
       Lock lk(mu_);
@@ -246,9 +246,9 @@ bool SimSession::process_input(const InputEvent& e) {
   Lock lk(mu_);
   if (e.keyboard) {
     const bool repeat = e.down && !e.unicode && key_down_locked(e.vk);
-    const bool hotkey = e.down && !e.unicode && fire_hotkey_locked(e.vk, repeat);
+    const bool hotkey = e.down && !e.unicode && !e.observed_only && fire_hotkey_locked(e.vk, repeat);
     if (!e.unicode) set_key_state_locked(e.vk, e.down);
-    if (!hotkey) deliver_key_locked(e);
+    if (!hotkey && !e.observed_only) deliver_key_locked(e);
   } else {
     cursor_ = e.pt;
     const std::uint16_t xbutton = (e.mouse_data >> 16) == 1 ? kVkXButton1 : kVkXButton2;
@@ -273,7 +273,7 @@ bool SimSession::process_input(const InputEvent& e) {
         break;
     }
     if (activate && window_locked(root) != nullptr && root != foreground_) activate_locked(root, true);
-    if (!eaten) deliver_mouse_locked(e, hit_test);
+    if (!eaten && !e.observed_only) deliver_mouse_locked(e, hit_test);
   }
   cv_.notify_all();
   return false;
@@ -383,6 +383,26 @@ bool SimSession::user_mouse(std::uint32_t message, Point point, std::uint32_t mo
   e.mouse_message = message;
   e.pt = point;
   e.mouse_data = mouse_data;
+  return process_input(e);
+}
+
+bool SimSession::observe_user_key(std::uint16_t vk, bool down) {
+  InputEvent e;
+  e.keyboard = true;
+  e.vk = vk;
+  e.down = down;
+  e.extended = vk == kVkInsert || vk == kVkRControl || vk == kVkRMenu;
+  e.observed_only = true;
+  return process_input(e);
+}
+
+bool SimSession::observe_user_mouse(std::uint32_t message, Point point, std::uint32_t mouse_data) {
+  InputEvent e;
+  e.keyboard = false;
+  e.mouse_message = message;
+  e.pt = point;
+  e.mouse_data = mouse_data;
+  e.observed_only = true;
   return process_input(e);
 }
 

@@ -20,6 +20,9 @@ struct SimSession::InputEvent {
   std::uint32_t mouse_data = 0;  // as the hooks see it: X button or wheel delta in the high word
   // Both.
   bool injected = false;
+  // Delivered by a real desktop already: the hooks see it and the key and
+  // button states follow, but no hotkey fires and no window here gets it.
+  bool observed_only = false;
   std::uint64_t extra_info = 0;
 };
 

@@ -382,5 +382,39 @@ TEST(SimTray, IconsClicksMenusAndExplorerRestarts) {
   EXPECT_FALSE(s->notify_icon(kNimAdd, data));
 }
 
+TEST(SimInput, ObservedInputReachesTheHooksAndTheKeyStateOnly) {
+  Target t;
+  SimSession& s = *t.s;
+  PumpThread hook_thread(s);
+  static HookLog* log = nullptr;
+  static SimSession* session = nullptr;
+  HookLog seen;
+  log = &seen;
+  session = &s;
+  static HookHandle handle = 0;
+  handle = hook_thread.run([&] {
+    return s.set_windows_hook(kWhKeyboardLl, [](std::int32_t code, std::uint64_t w, std::int64_t l) -> std::int64_t {
+      {
+        std::lock_guard g(log->mutex);
+        log->keys.push_back(*keyboard_hook_data(l));
+      }
+      return session->call_next_hook(handle, code, w, l);
+    });
+  });
+  s.occupy_hotkey(kModControl, 'K', t.pid);
+  EXPECT_FALSE(s.observe_user_key(kVkLControl, true));
+  EXPECT_FALSE(s.observe_user_key('K', true));
+  EXPECT_LT(s.async_key_state(kVkControl), 0);
+  EXPECT_FALSE(s.observe_user_key('K', false));
+  EXPECT_FALSE(s.observe_user_key(kVkLControl, false));
+  EXPECT_EQ(s.async_key_state(kVkControl), 0);
+  EXPECT_FALSE(s.observe_user_mouse(kWmLButtonDown, Point{5, 5}));
+  EXPECT_LT(s.async_key_state(kVkLButton), 0);
+  s.observe_user_mouse(kWmLButtonUp, Point{5, 5});
+  EXPECT_TRUE(s.received_input(t.hwnd).empty()) << "the real desktop delivered it already";
+  std::lock_guard g(seen.mutex);
+  EXPECT_EQ(seen.keys.size(), 4u);
+}
+
 }  // namespace
 }  // namespace vantrell::platform::sim

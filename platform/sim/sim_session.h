@@ -407,6 +407,12 @@ class SimSession final : public Clipboard,
   // of scripted programs take every button as a client message.
   bool user_key(std::uint16_t vk, bool down);
   bool user_mouse(std::uint32_t message, Point point, std::uint32_t mouse_data = 0);
+  // Input that a real desktop delivers itself (see platform/x11): the hooks
+  // see it (whether one would swallow it is only reported) and the key,
+  // button and cursor states follow; no hotkey fires and no window here
+  // receives it.
+  bool observe_user_key(std::uint16_t vk, bool down);
+  bool observe_user_mouse(std::uint32_t message, Point point, std::uint32_t mouse_data = 0);
   // Moves the pointer there, then presses and releases the button (a
   // `kVkLButton`, `kVkRButton` or `kVkMButton` key).
   void user_click(Point point, std::uint16_t button = kVkLButton);

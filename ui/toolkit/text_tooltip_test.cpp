@@ -44,7 +44,7 @@ TEST(TextTooltip, TheBoxNeverGrowsPast300AndKeepsTheThemeItCopied) {
 TEST(ThemeColor, ReadsSixAndEightDigitTexts) {
   EXPECT_EQ(parse_theme_color("#FF0000"), rgb(0xFF0000));
   EXPECT_EQ(parse_theme_color("##00FF0080"), rgba(0x00FF0080));
-  EXPECT_EQ(parse_theme_color("#12"), black());
+  EXPECT_EQ(parse_theme_color("#12"), rgb(0x000012));  // other lengths: RRGGBB in the low bytes
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The history window on a real host over a temporary data root holding
+// 100,000 records.
+//
+// BM_SearchKeystrokeToFrame: one key typed in the search box until the frame
+// with the new first page is painted (the 70 ms debounce passes at once on
+// the manual clock). Goal: under 16 ms; the counter host_share is the part
+// spent in the host's page requests.
+//
+// BM_HistoryScrollFrame: 100,000 rows loaded, one page per frame scrolled
+// by the wheel, the frame drawn. Goal: under 4 ms per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/clock.h"
+#include "core/base/log.h"
+#include "core/config/data_paths.h"
+#include "core/host/open_host.h"
+#include "core/requests/history_page.h"
+#include "core/search/test_corpus.h"
+#include "core/store/history_records.h"
+#include "core/store/store_connection.h"
+#include "platform/fs.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/temp_folder.h"
+#include "platform/system_facts.h"
+#include "ui/framework/test_app.h"
+#include "ui/history/history_page.h"
+#include "ui/history/live_history_host.h"
+#include "ui/history/view.h"
+
+namespace vantrell {
+namespace {
+
+using namespace vantrell::ui;
+
+constexpr std::size_t kHistorySize = 100'000;
+const std::string kRoot = "C:\\Data";
+
+// Times the host's share of each search.
+class TimedHost final : public HistoryHost {
+ public:
+  explicit TimedHost(std::shared_ptr<HistoryHost> inner) : inner_(std::move(inner)) {}
+  Result<ListResponse> request_history_page(const HistoryListFilter& filter, std::string_view query,
+                                            std::uint64_t skip, std::uint64_t take) override {
+    const auto start = std::chrono::steady_clock::now();
+    auto page = inner_->request_history_page(filter, query, skip, take);
+    host_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return page;
+  }
+  Result<json::Value> clip_config() override { return inner_->clip_config(); }
+  Result<json::Value> filter_items() override { return inner_->filter_items(); }
+  void hide_clipboard_window() override {}
+  void set_history_view_attached(bool) override {}
+  void set_clipboard_search_active(bool) override {}
+  void cancel_pending_show_commands() override {}
+  json::Value clipboard_host_state() override { return inner_->clipboard_host_state(); }
+  Result<json::Value> host_window_command(std::string_view c, bool v) override { return inner_->host_window_command(c, v); }
+  std::optional<json::Value> clear_keyboard_focus_request() override { return std::nullopt; }
+  bool host_has_pending_work() override { return false; }
+  std::optional<Nanos> pending_timer_remaining() override { return std::nullopt; }
+
+  double host_seconds = 0;
+
+ private:
+  std::shared_ptr<HistoryHost> inner_;
+};
+
+struct HostRig {
+  HostRig() : sim(platform::sim::make_test_desktop(temp.path())) {
+    log::init_null();
+    sim.desktop.system->environment().set("VANTRELL_DRAV_ISOLATED", "1");
+    desktop = std::make_shared<const platform::Desktop>(sim.desktop);
+    platform::FileSystem& fs = *sim.desktop.fs;
+    const DataPaths paths = data_paths_from_root(kRoot);
+    (void)ensure_data_folders(fs, paths);
+    {
+      ManualClock clock;
+      auto store = open_history_store(fs, clock, paths.database);
+      if (!store) return;
+      testing::CorpusGenerator generator(7);
+      std::vector<ClipRecord> batch;
+      for (std::size_t n = 0; n < kHistorySize; ++n) {
+        batch.push_back(generator.record(n, 1'690'000'000));
+        if (batch.size() == 5'000) {
+          (void)insert_clip_records(*store, batch);
+          batch.clear();
+        }
+      }
+    }
+    HostOpenInputs in;
+    in.desktop = desktop;
+    in.paths = paths;
+    register_history_pages(in.registrations, std::make_shared<const HistoryPageServices>());
+    auto opened = open_host(std::move(in));
+    if (opened) host = std::move(*opened);
+  }
+  platform::sim::TempFolder temp;
+  platform::sim::SimDesktop sim;
+  std::shared_ptr<const platform::Desktop> desktop;
+  Host host;
+};
+
+HostRig& rig() {
+  static HostRig instance;
+  return instance;
+}
+
+struct WindowRig {
+  explicit WindowRig(std::shared_ptr<HistoryHost> history_host) {
+    WindowOptions options;
+    options.default_size = {420, 640};
+    window = &cx.open_window<ClipboardPreview>(options, [&](Window& w, App& app) {
+      view = new_history_view(app, w, *parse_design_tokens(builtin_design_tokens_document()), history_host,
+                              HistoryViewOptions{});
+      return view;
+    });
+    cx.advance_clock(kSearchDebounce);
+    cx.run_until_parked();
+  }
+  TestAppContext cx;
+  Window* window = nullptr;
+  Entity<ClipboardPreview> view;
+};
+
+void BM_SearchKeystrokeToFrame(benchmark::State& state) {
+  if (!rig().host.shared) {
+    state.SkipWithError("the host did not open");
+    return;
+  }
+  auto timed = std::make_shared<TimedHost>(make_live_history_host(clone_host_handle(rig().host)));
+  WindowRig w(timed);
+  (void)w.cx.simulate_keystrokes(*w.window, "ctrl-f");
+  // The host builds its search index on the first query: not a keystroke's cost.
+  w.cx.simulate_input(*w.window, "e");
+  w.cx.advance_clock(kSearchDebounce);
+  w.cx.run_until_parked();
+  (void)w.cx.simulate_keystrokes(*w.window, "backspace");
+  w.cx.advance_clock(kSearchDebounce);
+  w.cx.run_until_parked();
+  timed->host_seconds = 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t n = 0;
+  for (auto _ : state) {
+    // Alternately type a letter and take it away: every key is a new query.
+    if (n++ % 2 == 0) {
+      w.cx.simulate_input(*w.window, "e");
+    } else {
+      (void)w.cx.simulate_keystrokes(*w.window, "backspace");
+    }
+    w.cx.advance_clock(kSearchDebounce);
+    w.cx.run_until_parked();
+  }
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["host_share"] = total > 0 ? timed->host_seconds / total : 0;
+  state.counters["rows"] = static_cast<double>(w.view.read(w.cx.app()).rows().size());
+}
+BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryScrollFrame(benchmark::State& state) {
+  if (!rig().host.shared) {
+    state.SkipWithError("the host did not open");
+    return;
+  }
+  WindowRig w(make_live_history_host(clone_host_handle(rig().host)));
+  auto all = load_history_range(w.view.read(w.cx.app()).source, HistoryListFilter{}, "", 0, kHistorySize);
+  if (!all) {
+    state.SkipWithError(all.error().message.c_str());
+    return;
+  }
+  w.view.update(w.cx.app(), [&](ClipboardPreview& v, Context<ClipboardPreview>& cx) {
+    v.page = std::move(*all);
+    v.page.has_more = false;  // nothing more to load while scrolling
+    v.list_state.reset(v.rows().size());
+    cx.notify();
+  });
+  w.cx.run_until_parked();
+  const float page = w.window->viewport_size().height - 80;
+  const Point at{200, 300};
+  std::size_t n = 0;
+  for (auto _ : state) {
+    const bool back = (n++ / 500) % 2 == 1;  // down 500 pages, then back up
+    w.cx.simulate_wheel(*w.window, at, ScrollDelta::pixels(0, back ? page : -page));
+  }
+  state.counters["rows"] = static_cast<double>(w.view.read(w.cx.app()).rows().size());
+  state.counters["top_row"] = static_cast<double>(w.view.read(w.cx.app()).list_state.logical_scroll_top().item_ix);
+}
+BENCHMARK(BM_HistoryScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantrell

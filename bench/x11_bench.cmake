@@ -1,0 +1,1 @@
+vantrell_bench(x11_bench vantrell_platform_x11 vantrell_capture vantrell_platform_sim)
