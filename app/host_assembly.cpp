@@ -22,6 +22,9 @@
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
 #include "core/text_actions/host/text_actions_host.h"
+#include "core/windows/host/clipboard_window_show.h"
+#include "core/windows/host/host_routes.h"
+#include "core/windows/host/host_window_services.h"
 
 namespace vantrell::app {
 
@@ -31,9 +34,18 @@ HostRegistrations assemble_host_registrations() {
   register_paste_host(registrations);
   register_paste_requests(registrations);
   register_clip_verb(registrations);
-  // The window registry's show and toggle are not part of the program yet.
+  register_host_windows(registrations);
   auto verbs = std::make_shared<VerbServices>();
-  verbs->run_clip_verb = clip_verb_handler({});
+  ClipWindowServices clip_window;
+  clip_window.show_clipboard_window = [](const Host& host, bool automatic_run, std::optional<PasteTarget> target) {
+    show_clipboard_window(host, automatic_run, target.has_value(), target ? target->window : 0);
+  };
+  clip_window.toggle_clipboard_window = [](const Host& host, bool fold, bool automatic_run,
+                                           std::optional<PasteTarget> target) {
+    return toggle_clipboard_window(host, fold, automatic_run, target.has_value(), target ? target->window : 0);
+  };
+  verbs->run_clip_verb = clip_verb_handler(std::move(clip_window));
+  verbs->set_main_route = [](const Host& host, std::string_view route, bool) { set_main_route(host, route); };
   search::register_launcher_host(registrations);
   verbs->launcher_box_state = [](const Host& host) {
     const search::LauncherBoxSnapshot box = search::launcher_box_state(host);

@@ -10,6 +10,7 @@
 #include "app/native_host_checks.h"
 #include "app/native_host_log.h"
 #include "app/runtime_stop.h"
+#include "app/window_tray_host.h"
 #include "core/base/log.h"
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
@@ -20,6 +21,7 @@
 #include "core/host/host_lifecycle.h"
 #include "core/paste/host/input_routing_tick.h"
 #include "core/pipe_rpc/tovrask_link.h"
+#include "core/windows/host/window_state_writer.h"
 #include "http/serve_loopback_http.h"
 #include "platform/processes.h"
 #include "platform/system_facts.h"
@@ -51,6 +53,7 @@ class NativeHostRecord final : public NativeHost {
   std::uint16_t api_port() const override { return port; }
   const Host& core_host() const override { return host; }
   BroadcastReceiver<NativeHostEvent> subscribe_host_events() override { return ui_events.subscribe(); }
+  std::shared_ptr<TrayHost> tray_host() override { return window_tray_host(host); }
 
   void shutdown() override {
     if (shutting_down.exchange(true)) return;
@@ -225,13 +228,21 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     }
     return host;
   };
+  // The saved window states are due on their own; the earlier of the two
+  // deadlines wakes the loop.
+  std::shared_ptr<WindowStateWriter> writer = window_state_writer(record->host);
   MaintenanceWork work;
-  work.next_delay = [weak_host]() -> std::optional<Nanos> {
+  work.next_delay = [weak_host, writer, clock = &clock]() -> std::optional<Nanos> {
     auto host = weak_host();
-    return host ? pending_clear_delay(*host) : std::nullopt;
+    std::optional<Nanos> delay = host ? pending_clear_delay(*host) : std::nullopt;
+    if (auto window_states = writer ? window_state_delay(*writer, *clock) : std::nullopt) {
+      delay = delay ? std::min(*delay, *window_states) : *window_states;
+    }
+    return delay;
   };
-  work.run_due = [weak_host] {
+  work.run_due = [weak_host, writer] {
     if (auto host = weak_host()) (void)commit_due_pending_clear(*host);
+    if (writer) flush_due_window_states(*writer);
   };
   runtime.post_blocking([cells = record->host.cells, clock = &clock, work = std::move(work),
                          stop = record->stop_tasks]() mutable {

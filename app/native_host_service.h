@@ -41,6 +41,8 @@ class NativeHost : public NativeHostService {
   virtual BroadcastReceiver<NativeHostEvent> subscribe_host_events() = 0;
   // The port the local HTTP API listens on.
   virtual std::uint16_t api_port() const = 0;
+  // The tray's view of the host's window services.
+  virtual std::shared_ptr<TrayHost> tray_host() = 0;
   // The core host, for the views that call it in process.
   virtual const Host& core_host() const = 0;
 };

@@ -308,6 +308,14 @@ class WindowSystem {
   // first; `def_subclass_proc` passes it to the next one, and after the last
   // to the window procedure. Installing an installed (proc, id) updates its
   // reference data.
+  // Replaces the window's procedure (SetWindowLongPtrW with GWLP_WNDPROC)
+  // and answers the one it replaced (null: the default procedure), which the
+  // new one passes unanswered messages to by calling it (CallWindowProcW).
+  // Null as well when the window does not exist or belongs to another
+  // process.
+  virtual WindowProc set_window_proc(Hwnd window, WindowProc proc) = 0;
+  // Releases the calling thread's mouse capture (ReleaseCapture).
+  virtual bool release_capture() = 0;
   virtual bool set_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id, std::uint64_t ref_data) = 0;
   virtual std::optional<std::uint64_t> get_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id) = 0;
   virtual bool remove_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id) = 0;

@@ -13,6 +13,7 @@
 #include "app/process_main.h"
 #include "app/runtime_stop.h"
 #include "app/termination_signals.h"
+#include "app/window_tray_host.h"
 #include "core/base/clock.h"
 #include "core/base/log.h"
 #include "platform/fs.h"
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
     auto started = vantrell::app::start_native_host(host_io, options);
     if (!started) return std::unexpected(started.error());
     return std::shared_ptr<vantrell::app::NativeHostService>(std::move(*started));
+  };
+  // The tray reaches the host's window services through the service.
+  io.services.tray_host = [](vantrell::app::NativeHostService& service) {
+    auto* native = dynamic_cast<vantrell::app::NativeHost*>(&service);
+    return native != nullptr ? native->tray_host() : vantrell::app::window_tray_host(vantrell::Host{});
   };
   io.services.run_application = [&](vantrell::app::LaunchContext& context) -> vantrell::Status {
     qt = std::make_unique<QGuiApplication>(qt_argc, qt_argv);

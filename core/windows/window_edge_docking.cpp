@@ -178,6 +178,12 @@ bool is_window_docked(const DockRect& frame, const DockRect& work, const DockRec
   return edge != DockEdge::None && edge != DockEdge::Taskbar;
 }
 
+DockEdge window_dock_edge(const DockRect& frame, const DockRect& work, const DockRect& monitor,
+                          std::span<const DockRect> work_areas, double snap_distance) {
+  if (!is_window_docked(frame, work, monitor, work_areas, snap_distance)) return DockEdge::None;
+  return dock_edge(inflate_frame(frame), work, taskbar_edge_of(monitor, work), work_areas, snap_distance);
+}
+
 std::optional<DockPoint> bring_back_position(const DockRect& frame, const DockRect& work,
                                              std::span<const DockRect> work_areas) {
   const DockRect inflated = inflate_frame(frame);

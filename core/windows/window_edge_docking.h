@@ -81,6 +81,12 @@ DockEdge dock_edge(const DockRect& rect, const DockRect& work, DockEdge taskbar_
 bool is_window_docked(const DockRect& frame, const DockRect& work, const DockRect& monitor,
                       std::span<const DockRect> work_areas, double snap_distance);
 
+// The edge of its monitor's work area at which the window with this frame
+// is docked (its frame grown by 3 pixels); None when it is not, or only at
+// the taskbar's edge.
+DockEdge window_dock_edge(const DockRect& frame, const DockRect& work, const DockRect& monitor,
+                          std::span<const DockRect> work_areas, double snap_distance);
+
 // The frame position that brings a frame standing beyond an open edge flush
 // inside the work area; none when it needs no move.
 std::optional<DockPoint> bring_back_position(const DockRect& frame, const DockRect& work,

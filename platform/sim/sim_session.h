@@ -228,6 +228,8 @@ class SimSession final : public Clipboard,
   bool set_prop(Hwnd window, std::string_view name, std::uint64_t value) override;
   std::uint64_t get_prop(Hwnd window, std::string_view name) override;
   std::uint64_t remove_prop(Hwnd window, std::string_view name) override;
+  WindowProc set_window_proc(Hwnd window, WindowProc proc) override;
+  bool release_capture() override;
   bool set_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id, std::uint64_t ref_data) override;
   std::optional<std::uint64_t> get_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id) override;
   bool remove_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id) override;

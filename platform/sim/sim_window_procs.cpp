@@ -80,6 +80,24 @@ std::int64_t SimSession::def_subclass_proc(Hwnd window, std::uint32_t message, s
   return def_window_proc(window, message, wparam, lparam);
 }
 
+WindowProc SimSession::set_window_proc(Hwnd window, WindowProc proc) {
+  Lock lk(mu_);
+  Window* w = window_locked(window);
+  if (w == nullptr) {
+    set_last_error(1400);
+    return nullptr;
+  }
+  WindowProc previous = std::move(w->proc);
+  w->proc = std::move(proc);
+  return previous;
+}
+
+bool SimSession::release_capture() {
+  Lock lk(mu_);
+  current_thread_locked().capture = 0;
+  return true;
+}
+
 bool SimSession::set_window_subclass(Hwnd window, SubclassProc proc, std::uint64_t id, std::uint64_t ref_data) {
   if (take_failure(SimOp::SetWindowSubclass)) return false;
   Lock lk(mu_);

@@ -113,6 +113,10 @@ struct HidePolicyVerdict {
   std::uint8_t hide_kind = 0;
   std::string label;
   std::vector<std::string> reasons;
+  // What the verdict does to the history window's fake focus (0 unchanged,
+  // 1 set, 2 clear), and whether unfolding on hover stays blocked.
+  std::uint8_t fake_focus = 0;
+  bool fold_expand_block = false;
 };
 
 // The facts of a deactivation of the history window that the policy reads
