@@ -10,6 +10,7 @@
 #include "core/menus/host/file_menu_host.h"
 #include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_host_registration.h"
+#include "core/paste/host/quick_paste_state.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_clear.h"
 #include "core/requests/history_items.h"
@@ -59,6 +60,10 @@ HostRegistrations assemble_host_registrations() {
   SettingsServices settings;
   settings.canonical_hotkey_text = canonical_hotkey_text;
   settings.apply_global_hotkey_settings = apply_global_hotkey_settings;
+  settings.forget_quick_paste_selection = [](const Host& host) {
+    auto state = lock_host_state(*host.shared);
+    if (QuickPasteState* quick_paste = quick_paste_state(*state)) quick_paste->selection_memory.reset();
+  };
   register_settings_form_requests(registrations, std::move(settings));
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
