@@ -8,6 +8,7 @@
 #include "core/host/host_lifecycle.h"
 #include "core/host/host_reports.h"
 #include "core/host/process_filter_store.h"
+#include "core/menus/host/host_icons.h"
 #include "core/requests/dispatch_host_request.h"
 #include "core/records/host_reply.h"
 
@@ -62,6 +63,14 @@ class HostApi final : public http::ApiHost {
   }
   Result<json::Value> import_process_filter_presets(const json::Value& params) override {
     return as_result(vantrell::import_process_filter_presets(host_, params));
+  }
+  std::expected<std::vector<std::uint8_t>, std::string> resolve_file_icon(
+      const std::optional<std::string>& path, const std::optional<std::string>& proc,
+      const std::optional<std::string>& spec) override {
+    const auto view = [](const std::optional<std::string>& text) {
+      return text ? std::optional<std::string_view>(*text) : std::nullopt;
+    };
+    return resolve_host_icon(host_, view(path), view(proc), view(spec));
   }
 
  private:

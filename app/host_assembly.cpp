@@ -6,14 +6,22 @@
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
+#include "core/menus/host/file_browser_state.h"
+#include "core/menus/host/file_menu_host.h"
+#include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/requests/clip_verb.h"
+#include "core/requests/history_clear.h"
+#include "core/requests/history_items.h"
 #include "core/requests/history_page.h"
+#include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
+#include "core/requests/split_items.h"
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
+#include "core/text_actions/host/text_actions_host.h"
 
 namespace vantrell::app {
 
@@ -46,7 +54,28 @@ HostRegistrations assemble_host_registrations() {
       .new_url_item = [] { return new_filter_item("", "url", 128); },
   };
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
+  register_list_filter_requests(registrations);
+  register_history_item_requests(registrations);
+  register_split_item_requests(registrations);
+  register_history_clear_requests(registrations);
+  register_file_menu_host(registrations);
+  register_file_browser_state(registrations);
+  register_host_icons(registrations);
+  text_actions::register_text_actions_host(registrations);
   return registrations;
+}
+
+QuickPasteServices program_quick_paste_services() {
+  QuickPasteServices services;
+  services.paste_request = clip_paste_request_without_delay;
+  services.call_request = [](const Host& host, std::string_view method, const json::Value& params,
+                             const std::optional<PasteTarget>& target) -> Result<json::Value> {
+    if (method == "clip.items.paste") return clip_items_paste(host, params, target);
+    const auto& handlers = host.shared->services.request_handlers;
+    if (const auto found = handlers.find(method); found != handlers.end()) return found->second(host, params);
+    return std::unexpected(Error::not_found("Unknown method: " + std::string(method)));
+  };
+  return services;
 }
 
 }  // namespace vantrell::app

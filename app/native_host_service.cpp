@@ -3,8 +3,10 @@
 #include <atomic>
 
 #include "app/host_api.h"
+#include "app/host_assembly.h"
 #include "app/instance_guard.h"
 #include "app/maintenance_loop.h"
+#include "core/requests/history_clear.h"
 #include "app/native_host_checks.h"
 #include "app/native_host_log.h"
 #include "app/runtime_stop.h"
@@ -16,6 +18,7 @@
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
 #include "core/host/host_lifecycle.h"
+#include "core/paste/host/input_routing_tick.h"
 #include "core/pipe_rpc/tovrask_link.h"
 #include "http/serve_loopback_http.h"
 #include "platform/processes.h"
@@ -208,8 +211,35 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     run_host_event_pump(std::move(state), std::move(ready), std::move(activations), PumpActions{}, std::move(stop));
   });
   // The host's due jobs are bound here as its subsystems provide them.
-  runtime.post_blocking([cells = record->host.cells, clock = &clock, stop = record->stop_tasks]() mutable {
-    run_host_maintenance_loop(cells->maintenance_notifier, *clock, MaintenanceWork{}, std::move(stop));
+  // The loop holds the host weakly, so that it never keeps a closing host
+  // alive.
+  auto weak_host = [shared = std::weak_ptr(record->host.shared), cells = std::weak_ptr(record->host.cells)] {
+    std::optional<Host> host;
+    auto locked_shared = shared.lock();
+    auto locked_cells = cells.lock();
+    if (locked_shared && locked_cells) {
+      host.emplace();
+      host->shared = std::move(locked_shared);
+      host->cells = std::move(locked_cells);
+    }
+    return host;
+  };
+  MaintenanceWork work;
+  work.next_delay = [weak_host]() -> std::optional<Nanos> {
+    auto host = weak_host();
+    return host ? pending_clear_delay(*host) : std::nullopt;
+  };
+  work.run_due = [weak_host] {
+    if (auto host = weak_host()) (void)commit_due_pending_clear(*host);
+  };
+  runtime.post_blocking([cells = record->host.cells, clock = &clock, work = std::move(work),
+                         stop = record->stop_tasks]() mutable {
+    run_host_maintenance_loop(cells->maintenance_notifier, *clock, std::move(work), std::move(stop));
+  });
+  // The input routing tick, whenever the hooks leave work for it.
+  set_quick_paste_services(record->host, program_quick_paste_services());
+  runtime.post_blocking([host = clone_host_handle(record->host), stop = record->stop_tasks]() mutable {
+    run_input_routing_loop(host, std::move(stop));
   });
   return record;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/error.h"
 #include "core/host_events/host_event_sink.h"
@@ -39,6 +43,18 @@ class ApiHost {
   virtual Result<json::Value> get_process_filter_presets() = 0;
   virtual Result<json::Value> save_process_filter_presets(const json::Value& params) = 0;
   virtual Result<json::Value> import_process_filter_presets(const json::Value& params) = 0;
+
+  // The PNG bytes of a file, folder, shell place or program icon, or the
+  // host's error text; an absent key stays absent. Hosts without icons
+  // answer "no icon".
+  virtual std::expected<std::vector<std::uint8_t>, std::string> resolve_file_icon(
+      const std::optional<std::string>& path, const std::optional<std::string>& proc,
+      const std::optional<std::string>& spec) {
+    (void)path;
+    (void)proc;
+    (void)spec;
+    return std::unexpected(std::string("no icon"));
+  }
 };
 
 }  // namespace vantrell::http

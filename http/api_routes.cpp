@@ -16,6 +16,7 @@ std::vector<Route> api_routes() {
       {"GET", "/api/clip/process-filter-presets", presets_get_route},
       {"POST", "/api/clip/process-filter-presets", presets_save_route},
       {"POST", "/api/clip/process-filter-presets/import", presets_import_route},
+      {"GET", "/api/clip/file-icon", file_icon_route},
       {"POST", "/api/host/verb", host_verb_route},
   };
 }

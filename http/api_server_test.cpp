@@ -475,5 +475,22 @@ TEST_F(ApiServerTest, OtherUsersAreClosedUnanswered) {
                   "the owner lookup is covered on crafted socket tables in platform/tcp_socket_owner_test";
 }
 
+TEST_F(ApiServerTest, FileIconRouteAnswersPngOrRefusesOrIsAbsent) {
+  const Answer icon = exchange(request_text("GET", "/api/clip/file-icon?path=C%3A%5Ca.png"));
+  EXPECT_EQ(icon.status, 200);
+  EXPECT_EQ(icon.header("content-type"), "image/png");
+  EXPECT_EQ(icon.header("cache-control"), "private, max-age=86400");
+  EXPECT_EQ(icon.body, "\x89PNG");
+
+  const Answer none = exchange(request_text("GET", "/api/clip/file-icon"));
+  EXPECT_EQ(none.status, 400);
+  EXPECT_EQ(none.body, R"({"error":"path, proc, or spec is required."})");
+  EXPECT_EQ(exchange(request_text("GET", "/api/clip/file-icon?spec=fa:Light_Folder")).status, 400);
+
+  const Answer absent = exchange(request_text("GET", "/api/clip/file-icon?path=C%3A%5Cnone.txt"));
+  EXPECT_EQ(absent.status, 404);
+  EXPECT_EQ(absent.body, "");
+}
+
 }  // namespace
 }  // namespace vantrell::http

@@ -21,4 +21,6 @@ HandlerOutcome presets_get_route(ApiRequest& request, const PathParams& params, 
 HandlerOutcome presets_save_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 HandlerOutcome presets_import_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 
+HandlerOutcome file_icon_route(ApiRequest& request, const PathParams& params, const ApiState& state);
+
 }  // namespace vantrell::http

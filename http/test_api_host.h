@@ -145,6 +145,16 @@ class FakeHost : public ApiHost {
   Result<json::Value> import_process_filter_presets(const json::Value&) override {
     return fail(Error::other("未确认旧 WebView 来源，未迁移进程筛选预设。"));
   }
+
+  // Icons: "C:\a.png" has one; no key at all and "fa:" specs are refused.
+  std::expected<std::vector<std::uint8_t>, std::string> resolve_file_icon(
+      const std::optional<std::string>& path, const std::optional<std::string>& proc,
+      const std::optional<std::string>& spec) override {
+    if (!path && !proc && !spec) return std::unexpected(std::string("path, proc, or spec is required."));
+    if (spec && spec->starts_with("fa:")) return std::unexpected(std::string("spec is not a shell/file icon path."));
+    if (path == "C:\\a.png") return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'};
+    return std::unexpected(std::string("no icon"));
+  }
 };
 
 // One HTTP/1.1 answer as read by the client.

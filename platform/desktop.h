@@ -24,6 +24,8 @@ class Monitors;
 class Gdi;
 class OleDragDrop;
 class Tray;
+class Volumes;
+class ShellIcons;
 
 // Every operating-system service the program uses, handed to the host and the
 // UI when they are built. Production code receives one of these and never
@@ -74,6 +76,10 @@ struct Desktop {
   std::shared_ptr<OleDragDrop> drag_drop;
   // Notification-area icons and pop-up menus.
   std::shared_ptr<Tray> tray;
+  // Drive types, volume labels and free space.
+  std::shared_ptr<Volumes> volumes;
+  // The shell's file, folder and module icons and their pixels.
+  std::shared_ptr<ShellIcons> shell_icons;
 };
 
 }  // namespace vantrell::platform

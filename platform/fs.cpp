@@ -700,6 +700,12 @@ Win32Status FileSystem::set_extra_attributes(std::string_view path, std::uint32_
 }
 
 Win32Result<std::vector<DirectoryEntry>> FileSystem::list_directory(std::string_view path) {
+  auto listing = list_directory_at_most(path, static_cast<std::size_t>(-1));
+  if (!listing) return std::unexpected(listing.error());
+  return std::move(listing->entries);
+}
+
+Win32Result<DirectoryListing> FileSystem::list_directory_at_most(std::string_view path, std::size_t max_entries) {
   if (auto code = failures_.take(FsOp::ListDirectory)) return win32_fail(*code);
   auto resolved = resolve(path);
   if (!resolved) return std::unexpected(resolved.error());
@@ -709,24 +715,36 @@ Win32Result<std::vector<DirectoryEntry>> FileSystem::list_directory(std::string_
     if (errno == ENOTDIR) return win32_fail(kErrorDirectory);
     return std::unexpected(errno_error("opendir", resolved->host));
   }
+  DirectoryListing listing;
   std::vector<std::string> names;
   while (struct dirent* entry = ::readdir(dir)) {
-    if (valid_listed_name(entry->d_name)) names.emplace_back(entry->d_name);
+    if (!valid_listed_name(entry->d_name)) continue;
+    if (names.size() == max_entries) {
+      listing.truncated = true;
+      break;
+    }
+    names.emplace_back(entry->d_name);
+  }
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (auto& name : names) keyed.emplace_back(text::ascii_lower(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  listing.entries.reserve(keyed.size());
+  // Each entry is read relative to the open folder, without walking the
+  // folder's path again.
+  const int folder = ::dirfd(dir);
+  for (auto& [key, name] : keyed) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // removed meanwhile
+    bool link_to_folder = false;
+    if (S_ISLNK(st.st_mode)) {
+      struct stat target {};
+      link_to_folder = ::fstatat(folder, name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+    }
+    listing.entries.push_back({std::move(name), FsAccess::make_info(*this, st, link_to_folder)});
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    auto la = text::ascii_lower(a);
-    auto lb = text::ascii_lower(b);
-    return la != lb ? la < lb : a < b;
-  });
-  std::vector<DirectoryEntry> out;
-  out.reserve(names.size());
-  for (auto& name : names) {
-    auto entry_info = info_of_host(host_join(resolved->host, name), false);
-    if (!entry_info) continue;  // removed meanwhile
-    out.push_back({std::move(name), *entry_info});
-  }
-  return out;
+  return listing;
 }
 
 Win32Result<std::string> FileSystem::read_file(std::string_view path) {

@@ -98,6 +98,12 @@ struct DirectoryEntry {
   FileInfo info;     // the entry itself, links not followed
 };
 
+// A folder's entries read up to a limit; `truncated` when more were there.
+struct DirectoryListing {
+  std::vector<DirectoryEntry> entries;
+  bool truncated = false;
+};
+
 struct OpenRequest {
   std::string path;
   std::uint32_t access = kGenericRead;
@@ -240,6 +246,9 @@ class FileSystem {
   Win32Status set_attributes(std::string_view path, std::uint32_t attributes);
   // The entries of a folder, "." and ".." left out, sorted by name.
   Win32Result<std::vector<DirectoryEntry>> list_directory(std::string_view path);
+  // The same, enumeration stopped after `max_entries` names (so a huge folder
+  // is never held whole); the kept entries sorted by name.
+  Win32Result<DirectoryListing> list_directory_at_most(std::string_view path, std::size_t max_entries);
 
   // --- whole-file conveniences ---
   Win32Result<std::string> read_file(std::string_view path);

@@ -93,6 +93,8 @@ SystemFacts::Options host_system_facts(const FileSystem& fs) {
   if (!options.environment.contains("COMPUTERNAME")) {
     (void)options.environment.set("COMPUTERNAME", options.computer_name);
   }
+  // The host's root is drive C:, the system drive.
+  if (!options.environment.contains("SystemDrive")) (void)options.environment.set("SystemDrive", "C:");
 
   std::string locale = host_locale();
   options.ui_language = langid_from_locale(locale);

@@ -115,10 +115,11 @@ class SystemFacts {
   FailurePlan<SystemOp> failures_;
 };
 
-// The host's facts: its environment (with LOCALAPPDATA and COMPUTERNAME
-// added when the host does not set them, as every Windows session has them),
-// its XDG folders spelled as Windows paths through `fs`, the language and code
-// page of its locale, its host name and processor count.
+// The host's facts: its environment (with LOCALAPPDATA, COMPUTERNAME and
+// SystemDrive added when the host does not set them, as every Windows
+// session has them), its XDG folders spelled as Windows paths through `fs`,
+// the language and code page of its locale, its host name and processor
+// count.
 SystemFacts::Options host_system_facts(const FileSystem& fs);
 
 // The language and ANSI code page that a POSIX locale name ("zh_CN.UTF-8",

@@ -27,6 +27,7 @@ constexpr CodeText kMessages[] = {
     {15, "The system cannot find the drive specified."},
     {17, "The system cannot move the file to a different disk drive."},
     {19, "The media is write protected."},
+    {21, "The device is not ready."},
     {31, "A device attached to the system is not functioning."},
     {32, "The process cannot access the file because it is being used by another process."},
     {33, "The process cannot access the file because another process has locked a portion of the file."},

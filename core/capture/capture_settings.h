@@ -34,6 +34,17 @@ struct SharedIdSet {
     std::lock_guard lock(mutex);
     return ids;
   }
+  bool contains(const std::string& id) const {
+    std::lock_guard lock(mutex);
+    return ids.contains(id);
+  }
+  // Replaces the whole content; the old set is handed back so that it is
+  // freed outside the lock.
+  std::unordered_set<std::string> replace(std::unordered_set<std::string> fresh) {
+    std::lock_guard lock(mutex);
+    ids.swap(fresh);
+    return fresh;
+  }
 };
 
 struct CaptureSettingsCells {

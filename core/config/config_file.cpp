@@ -68,15 +68,15 @@ Result<PendingEntry> prepare_entry(platform::FileSystem& fs, const ConfigFileEnt
   json::Value value = entry.value;
   const std::string file_name = config_file_name(entry.path);
   const bool compat = is_compat_config_file(entry.path);
-  VANTRELL_TRY(collapse_legacy_keys(file_name, value));
+  if (!entry.as_held) VANTRELL_TRY(collapse_legacy_keys(file_name, value));
   // This file never carries the monitor switch, whether or not it exists yet.
   if (text::equals_ascii_ci(file_name, "ClipConfig.json") && value.is_object()) {
     erase_keys_ci(*value.as_object(), "ClipMonitorOn");
   }
-  if (previous && compat) {
+  if (previous && compat && !entry.as_held) {
     VANTRELL_TRY(merge_with_previous(entry.path, file_name, *previous, value));
   }
-  VANTRELL_TRY(collapse_legacy_keys(file_name, value));
+  if (!entry.as_held) VANTRELL_TRY(collapse_legacy_keys(file_name, value));
 
   std::string bytes;
   if (previous && compat && starts_with_bom(*previous)) bytes = kByteOrderMark;

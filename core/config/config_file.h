@@ -39,6 +39,11 @@ std::recursive_mutex& config_write_lock();
 struct ConfigFileEntry {
   std::string path;
   json::Value value;
+  // Written exactly as given, for a caller that holds every key of the file
+  // already (the text-action rules): no legacy-key collapse and no merge into
+  // the stored document, which would bring back keys the caller removed. A
+  // stored byte order mark is still kept.
+  bool as_held = false;
 };
 
 // The file's JSON value (any type), or nothing when the file does not exist.

@@ -105,6 +105,9 @@ struct HostCells {
   // Held by every copy and paste from the building of its payload to its
   // end; taken before the host lock.
   std::mutex paste_lock;
+  // Serialises starting, cancelling and committing a history clear; taken
+  // before the host lock.
+  std::mutex clear_operation_lock;
   // Clipboard placements and input work run here when filled.
   NativeExecutorSlot clipboard_executor;
   NativeExecutorSlot input_executor;

@@ -230,9 +230,8 @@ HostOpenResult Construction::run() {
     if (auto menu = run_pieces(HostStep::FileMenu, step); !menu) {
       return std::unexpected(fail_after_start(menu.error().to_string()));
     }
-    auto actions = read_text_action_objects(fs_, join_windows_path(paths.configs, "TextActionData.json"));
-    if (!actions) return std::unexpected(fail_after_start(actions.error().to_string()));
-    config_.text_actions = std::move(*actions);
+    // The text-action piece loads the rules; a rule file it cannot use does
+    // not stop the host.
     if (auto loaded = run_pieces(HostStep::TextActions, step); !loaded) {
       return std::unexpected(fail_after_start(loaded.error().to_string()));
     }

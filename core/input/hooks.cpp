@@ -184,6 +184,9 @@ void hook_thread_body(std::shared_ptr<const platform::Desktop> desktop,
 
 }  // namespace
 
+bool take_foreground_changed() { return g_foreground_changed.exchange(false); }
+void mark_foreground_changed() { g_foreground_changed.store(true); }
+
 HookCallbackScope::HookCallbackScope() { ++t_hook_depth; }
 HookCallbackScope::~HookCallbackScope() { --t_hook_depth; }
 int hook_callback_depth() { return t_hook_depth; }
@@ -346,6 +349,7 @@ bool resync_input_state(InputShared& shared, HostState& host_state, platform::In
   state->caps_layer_latch = false;
   state->type_trigger = {};
   ++state->input_activity;
+  ++state->routing_reset_count;
 
   QuickPasteKeyTracker& tracker = state->quick_paste_keys;
   const bool open = tracker.phase == KeyTrackerPhase::Open;

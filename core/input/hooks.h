@@ -61,6 +61,11 @@ bool apply_pending_input_resync(const Host& host);
 // Resets the input state when a resync was requested; same answer.
 bool resync_input_state(InputShared& shared, HostState& state, platform::Input& input, bool headless);
 
+// The foreground-changed flag the foreground event hook sets: read and
+// cleared at once by the clipboard window's poll.
+bool take_foreground_changed();
+void mark_foreground_changed();
+
 // Raises the in-hook depth for its lifetime.
 class HookCallbackScope {
  public:

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <source_location>
+#include <string>
 #include <vector>
 
 #include "core/host/host.h"
@@ -15,6 +18,7 @@
 #include "core/input/host_hit_test.h"
 #include "core/input/hotkey_status.h"
 #include "core/input/quick_paste_key_tracker.h"
+#include "core/input/routed_input.h"
 #include "core/input/type_trigger.h"
 
 // The input part of the host state, kept under the host lock, and the shared
@@ -98,6 +102,24 @@ struct InputState {
   TypeTriggerDetector type_trigger;
   // Verdicts on windows taken outside the hooks, for the hooks.
   std::vector<HitCacheEntry> hit_cache;
+
+  // Left for the routing tick: routed quick-paste requests in arrival order,
+  // menu sessions a hooked key closed, and a completed typed trigger.
+  std::deque<RoutedQuickPasteRequest> input_command_queue;
+  std::vector<std::string> pending_menu_removals;
+  std::optional<PendingTypeTrigger> pending_type_trigger;
+  // Counts every press of a side button or start of the Alt-key mode.
+  std::uint64_t trigger_serial = 0;
+  QuickPasteTriggerRecord trigger;
+  AltChordRecord alt_chord;
+  // Presses whose mouse-triggered overlay must not show.
+  std::set<std::uint64_t> suppressed_presses;
+  // Counts the resets of the input state.
+  std::uint64_t routing_reset_count = 0;
+  // Whether the quick-paste hotkey was still held when the last session
+  // closed, and the sequential session noted when the press began.
+  bool hotkey_held_at_close = false;
+  bool fifo_active_at_press = false;
 };
 
 }  // namespace vantrell

@@ -54,14 +54,25 @@ Error match_error(int code) {
   }
 }
 
-// Deletes match data when a match call leaves.
-struct MatchData {
-  pcre2_match_data* data;
-  explicit MatchData(const pcre2_code* code) : data(pcre2_match_data_create_from_pattern(code, nullptr)) {}
-  MatchData(const MatchData&) = delete;
-  MatchData& operator=(const MatchData&) = delete;
-  ~MatchData() { pcre2_match_data_free(data); }
+// Match data kept per thread and reused while it has room for the pattern's
+// groups: a replacement loop matches thousands of times, and creating the
+// data for every match costs as much as a short search.
+struct ThreadMatchData {
+  pcre2_match_data* data = nullptr;
+  ThreadMatchData() = default;
+  ThreadMatchData(const ThreadMatchData&) = delete;
+  ThreadMatchData& operator=(const ThreadMatchData&) = delete;
+  ~ThreadMatchData() { pcre2_match_data_free(data); }
 };
+
+pcre2_match_data* thread_match_data(std::uint32_t captures) {
+  thread_local ThreadMatchData cached;
+  if (cached.data == nullptr || pcre2_get_ovector_count(cached.data) < captures + 1) {
+    pcre2_match_data_free(cached.data);
+    cached.data = pcre2_match_data_create(std::max<std::uint32_t>(captures + 1, 16), nullptr);
+  }
+  return cached.data;
+}
 
 // One machine-code stack per thread and size: a stack may serve only one
 // match at a time, and patterns are matched from any thread.
@@ -106,6 +117,7 @@ Result<Pattern> Pattern::compile(std::string_view source, const PatternOptions& 
   pcre2_compile_context* compile_context = pcre2_compile_context_create(nullptr);
   if (compile_context == nullptr) return fail(Error::other("pattern: out of memory"));
   pcre2_set_newline(compile_context, PCRE2_NEWLINE_LF);
+  pcre2_set_parens_nest_limit(compile_context, options.parens_nest_limit);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
   compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), flags, &error,
@@ -118,6 +130,7 @@ Result<Pattern> Pattern::compile(std::string_view source, const PatternOptions& 
   if (compiled->context == nullptr) return fail(Error::other("pattern: out of memory"));
   pcre2_set_match_limit(compiled->context, options.match_limit);
   pcre2_set_depth_limit(compiled->context, options.depth_limit);
+  if (options.heap_limit_kib != 0) pcre2_set_heap_limit(compiled->context, options.heap_limit_kib);
   if (options.jit && pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE) == 0) {
     compiled->jit_stack_limit = options.jit_stack_limit;
     pcre2_jit_stack_assign(compiled->context, thread_jit_stack, &compiled->jit_stack_limit);
@@ -136,19 +149,27 @@ Pattern Pattern::fixed(std::string_view source, const PatternOptions& options) {
 
 Result<std::optional<PatternMatch>> Pattern::match(std::string_view subject, std::size_t start,
                                                    MatchAnchor anchor) const {
-  if (start > subject.size()) return std::optional<PatternMatch>{};
+  PatternMatch found;
+  auto matched = match_into(subject, start, found, anchor);
+  if (!matched) return fail(matched.error());
+  if (!*matched) return std::optional<PatternMatch>{};
+  return std::optional<PatternMatch>(std::move(found));
+}
+
+Result<bool> Pattern::match_into(std::string_view subject, std::size_t start, PatternMatch& found,
+                                 MatchAnchor anchor) const {
+  if (start > subject.size()) return false;
   std::uint32_t flags = 0;
   if (anchor == MatchAnchor::AtStart) flags |= PCRE2_ANCHORED;
   if (anchor == MatchAnchor::Whole) flags |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
-  MatchData match_data(compiled_->code);
-  if (match_data.data == nullptr) return fail(Error::other("pattern: out of memory"));
+  pcre2_match_data* match_data = thread_match_data(static_cast<std::uint32_t>(compiled_->captures));
+  if (match_data == nullptr) return fail(Error::other("pattern: out of memory"));
   const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                             flags, match_data.data, compiled_->context);
-  if (rc == PCRE2_ERROR_NOMATCH) return std::optional<PatternMatch>{};
+                             flags, match_data, compiled_->context);
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) return fail(match_error(rc));
-  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data.data);
-  PatternMatch found;
-  found.groups.resize(compiled_->captures + 1);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data);
+  found.groups.assign(compiled_->captures + 1, std::nullopt);
   // rc counts the groups up to the highest one that matched; the rest stay none.
   for (std::size_t i = 0; i < static_cast<std::size_t>(rc) && i < found.groups.size(); ++i) {
     if (ovector[2 * i] == PCRE2_UNSET) continue;
@@ -156,7 +177,7 @@ Result<std::optional<PatternMatch>> Pattern::match(std::string_view subject, std
   }
   // \K in a lookahead can put the end before the start; keep spans ordered.
   if (found.groups[0]->end < found.groups[0]->start) found.groups[0]->end = found.groups[0]->start;
-  return found;
+  return true;
 }
 
 std::optional<PatternMatch> Pattern::find(std::string_view subject, std::size_t start, MatchAnchor anchor) const {

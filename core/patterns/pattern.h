@@ -26,6 +26,10 @@ struct PatternOptions {
   // Bounds applied to every match of the pattern.
   std::uint32_t match_limit = 1'000'000;
   std::uint32_t depth_limit = 10'000;
+  // The interpreter's backtracking memory in KiB; 0 keeps the engine's own.
+  std::uint32_t heap_limit_kib = 0;
+  // How deep parentheses may nest in the pattern source.
+  std::uint32_t parens_nest_limit = 250;
   // Compiles the pattern to machine code as well, for callers that search one
   // long text many times (a replacement loop). Beside speed, it spares every
   // search the engine's scan of the rest of the subject for invalid UTF-8,
@@ -73,6 +77,11 @@ class Pattern {
   // failure of the engine.
   Result<std::optional<PatternMatch>> match(std::string_view subject, std::size_t start = 0,
                                             MatchAnchor anchor = MatchAnchor::Search) const;
+
+  // As `match`, into `out` (its storage reused): false when nothing matched.
+  // For loops that match thousands of times.
+  Result<bool> match_into(std::string_view subject, std::size_t start, PatternMatch& out,
+                          MatchAnchor anchor = MatchAnchor::Search) const;
 
   // As `match`, counting an error as no match: for fixed patterns whose
   // callers treat a pathological subject as not matching.

@@ -34,7 +34,8 @@ std::optional<RunActionContext> parse_run_action_request(const json::Value* valu
   RunActionContext context;
   const json::Object* object = value->as_object();
   if (!object) return context;
-  if (const json::Value* id = pick(*object, "actionId", "ActionId"); id && id->is_string()) {
+  // An empty id names no action.
+  if (const json::Value* id = pick(*object, "actionId", "ActionId"); id && id->is_string() && !id->as_string()->empty()) {
     context.action_id = *id->as_string();
   }
   if (const json::Value* handle = pick(*object, "targetWindowHandle", "TargetWindowHandle")) {

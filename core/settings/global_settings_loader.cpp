@@ -32,9 +32,12 @@ Result<GlobalSettingsBundle> load_global_settings(const ConfigIo& io, std::strin
                             read_config_record(io.fs, path("GlobalMenuConfig.json"), default_menu_global_settings()));
   bundle.menu = std::move(menu);
 
-  VANTRELL_ASSIGN_OR_RETURN(auto file_menu,
-                            read_config_record(io.fs, path("FileMenuConfig.json"), default_file_menu_settings()));
-  bundle.file_menu = std::move(file_menu);
+  // A broken FileMenuConfig.json must not stop the program: the file menu's
+  // own loader, at the host's file-menu step, reports it and runs on the
+  // defaults; here it only seeds the settings.
+  if (auto file_menu = read_config_record(io.fs, path("FileMenuConfig.json"), default_file_menu_settings())) {
+    bundle.file_menu = std::move(*file_menu);
+  }
 
   VANTRELL_ASSIGN_OR_RETURN(auto favor, read_favor_settings(io.fs, path("FavorConfig.json")));
   bundle.favor = std::move(favor);

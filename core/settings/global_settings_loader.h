@@ -32,7 +32,9 @@ UserSettings default_user_settings();
 
 // Reads the seven files in a fixed order. A missing file takes its record's
 // defaults; the first file that cannot be read, parsed or fitted to its
-// record ends the load with its message, and no later file is read. The
+// record ends the load with its message, and no later file is read, except
+// FileMenuConfig.json, whose failure leaves the file menu on its defaults
+// (the file menu's own loader reports it). The
 // reopen limits are clamped in memory only. The one write: when the panel's
 // second window position differs from the first it is made equal and
 // PanelConfig.json is saved; a failure of that save is ignored (the

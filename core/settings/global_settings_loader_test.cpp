@@ -143,14 +143,10 @@ TEST_F(GlobalSettingsLoaderTest, RefusedFilesStopTheLoadAndStayUnchanged) {
       {"zero-byte file", "GlobalConfig.json", "", "配置 " + global + " JSON 无效，未使用默认值：", true},
       {"integer written with a fraction", "UserConfig.json", R"({"ReOpenHistoryLimit":12.0})",
        "配置 " + testing::SettingsFolderTest::path_of("UserConfig.json") + " 字段不兼容，未使用默认值：", true},
-      {"switch written as a number", "FileMenuConfig.json", R"({"ShowHiddenFiles":1})",
-       "配置 " + testing::SettingsFolderTest::path_of("FileMenuConfig.json") + " 字段不兼容，未使用默认值：", true},
       {"menu position that is no position", "GlobalMenuConfig.json", R"({"ShowMenuLocation":"Nowhere"})",
        "配置 ShowMenuLocation 窗口位置不兼容。"},
       {"menu position of the wrong type", "GlobalMenuConfig.json", R"({"ShowMenuLocation":true})",
        "配置 ShowMenuLocation 窗口位置类型不兼容。"},
-      {"show type out of its list", "FileMenuConfig.json", R"({"ShowType":3})",
-       "配置 ShowType 枚举值不兼容，未使用默认值。"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,6 +165,17 @@ TEST_F(GlobalSettingsLoaderTest, RefusedFilesStopTheLoadAndStayUnchanged) {
       EXPECT_EQ(bundle.error().message, c.message);
     }
     EXPECT_EQ(files(), before);
+  }
+}
+
+TEST_F(GlobalSettingsLoaderTest, ABrokenFileMenuConfigLeavesTheFileMenuOnDefaults) {
+  for (const std::string& bytes : std::vector<std::string>{R"({"ShowHiddenFiles":1,"ShowType":"dir"})", R"({"ShowType":3})"}) {
+    for (const auto& [name, stored] : files()) ASSERT_TRUE(fs().delete_file(testing::SettingsFolderTest::path_of(name)));
+    write("FileMenuConfig.json", bytes);
+    auto bundle = load_global_settings(io(), kConfigFolder);
+    ASSERT_TRUE(bundle) << bundle.error().message;
+    EXPECT_EQ(bundle->file_menu, FileMenuSettings{});
+    EXPECT_EQ(read("FileMenuConfig.json"), bytes);
   }
 }
 

@@ -4,21 +4,6 @@
 
 namespace vantrell {
 
-bool HiddenClearIds::contains(std::string_view id) const {
-  std::lock_guard lock(mutex_);
-  return ids_.contains(std::string(id));
-}
-
-std::unordered_set<std::string> HiddenClearIds::snapshot() const {
-  std::lock_guard lock(mutex_);
-  return ids_;
-}
-
-void HiddenClearIds::replace(std::unordered_set<std::string> ids) {
-  std::lock_guard lock(mutex_);
-  ids_.swap(ids);
-}
-
 json::Value pending_clear_to_value(const PendingClear& clear) {
   json::Object object;
   object.reserve(5);
@@ -30,17 +15,12 @@ json::Value pending_clear_to_value(const PendingClear& clear) {
   return json::Value(std::move(object));
 }
 
-void publish_pending_clear_ids(const std::optional<PendingClear>& pending, HiddenClearIds& hidden) {
+void publish_pending_clear_ids(const std::optional<PendingClear>& pending, SharedIdSet& hidden) {
   std::unordered_set<std::string> ids;
   if (pending) ids.insert(pending->ids.begin(), pending->ids.end());
-  // The old set is dropped outside the lock (the swap hands it back here).
-  hidden.replace(std::move(ids));
+  // The old set comes back from the swap and is freed here, outside the lock.
+  std::unordered_set<std::string> old = hidden.replace(std::move(ids));
 }
 
-json::Value clip_changed_ts_payload(const Clock& clock) {
-  json::Object object;
-  object.push_back("ts", json::Value(clock.now_unix_ms()));
-  return json::Value(std::move(object));
-}
 
 }  // namespace vantrell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ enum class FileMenuSettingsField : std::uint8_t {
   TopEdgeLine,
   TopEdgeLineDelay,
   Ignored,
+};
+
+// A part of the host state, set while FileMenuConfig.json could not be
+// loaded: the host runs on the file menu's defaults, and no writer may save
+// the file (it would replace the user's settings and paths with defaults).
+struct FileMenuLoadFailure {
+  std::optional<std::string> message;
 };
 
 FileMenuSettingsField file_menu_settings_field(std::string_view key);

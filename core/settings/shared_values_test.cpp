@@ -30,15 +30,13 @@ TEST(PendingClearValues, ReplyPayloadAndHiddenIds) {
   EXPECT_EQ(json::json_to_vec(pending_clear_to_value(clear)),
             R"({"clearId":"c1","mode":"nonTop","itemCount":3,"delayMs":5000,"expiresAtUnixMs":1700000005000})");
 
-  HiddenClearIds hidden;
+  SharedIdSet hidden;
   publish_pending_clear_ids(clear, hidden);
   EXPECT_EQ(hidden.snapshot(), (std::unordered_set<std::string>{"a", "b"}));
   EXPECT_TRUE(hidden.contains("b"));
   publish_pending_clear_ids(std::nullopt, hidden);
   EXPECT_TRUE(hidden.snapshot().empty());
 
-  ManualClock clock(UtcDateTime{1'700'000'000, 123'999'999});
-  EXPECT_EQ(json::json_to_vec(clip_changed_ts_payload(clock)), R"({"ts":1700000000123})");
 }
 
 TEST(LanMessageStatus, FromTheDeliveries) {

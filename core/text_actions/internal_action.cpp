@@ -5,6 +5,7 @@
 
 #include "core/base/text.h"
 #include "core/clipboard_formats/text_reflow.h"
+#include "core/json/json_object_rules.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
 
@@ -35,27 +36,10 @@ std::string remove_lines(std::string_view input, bool blank_counts_as_empty) {
   return out;
 }
 
-// A key that occurs twice keeps its first position and its last value.
-void merge_repeated_keys(json::Value& value) {
-  if (json::Array* array = value.as_array()) {
-    for (json::Value& element : *array) merge_repeated_keys(element);
-    return;
-  }
-  json::Object* object = value.as_object();
-  if (object == nullptr) return;
-  json::Object merged;
-  merged.reserve(object->size());
-  for (json::Member& member : object->members()) {
-    merged.insert_or_assign(std::move(member.key), std::move(member.value));
-  }
-  for (json::Member& member : merged.members()) merge_repeated_keys(member.value);
-  *object = std::move(merged);
-}
-
 TextActionResult rewrite_json(std::string_view input, json::Writer::Style style) {
   auto value = json::json_from_slice(input);
   if (!value) return std::unexpected(value.error().message);
-  merge_repeated_keys(*value);
+  json::merge_repeated_keys(*value);
   json::Writer writer(style);
   writer.value(*value);
   return writer.take();

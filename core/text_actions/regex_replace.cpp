@@ -23,23 +23,27 @@ class Replacer {
         right_to_left_(right_to_left),
         clock_(clock),
         deadline_(clock.steady_now() + limits.time_budget),
-        cap_(std::max(limits.min_output_cap, input.size() * 4)) {
+        cap_(std::max(limits.min_output_cap, input.size() * 4)),
+        searches_per_clock_read_(std::max<std::size_t>(limits.searches_per_clock_read, 1)) {
     if (right_to_left_) reversed_ = reverse_scalars(input_);
+    out_.reserve(input_.size());
   }
 
   std::expected<std::string, RegexFailure> run(const MatchFinder& find) {
     const std::string_view searched = right_to_left_ ? std::string_view(reversed_) : input_;
     std::size_t s = 0;
     std::size_t c = 0;
-    for (;;) {
-      auto found = find(searched, s);
-      if (clock_.steady_now() > deadline_) return std::unexpected(RegexFailure(kReplaceTimeExceeded));
+    SlotMatch match;
+    for (std::size_t searches = 1;; ++searches) {
+      auto found = find(searched, s, match);
+      if (searches % searches_per_clock_read_ == 0 && clock_.steady_now() > deadline_) {
+        return std::unexpected(RegexFailure(kReplaceTimeExceeded));
+      }
       if (!found) return std::unexpected(found.error());
-      if (!*found || (*found)->slots.empty() || !(*found)->slots.front()) {
+      if (!*found || match.slots.empty() || !match.slots.front()) {
         if (!append(searched.substr(c))) return too_large();
         break;
       }
-      const SlotMatch& match = **found;
       const MatchSpan whole = *match.slots.front();
       if (!append(searched.substr(c, whole.start - c))) return too_large();
       if (!append_replacement(match)) return too_large();
@@ -112,6 +116,7 @@ class Replacer {
   const Clock& clock_;
   const SteadyTime deadline_;
   const std::size_t cap_;
+  const std::size_t searches_per_clock_read_;
   std::string reversed_;
   std::string out_;
 };
@@ -126,19 +131,26 @@ std::expected<std::string, RegexFailure> replace_matches(std::string_view input,
 }
 
 MatchFinder pattern_match_finder(const Pattern& pattern) {
-  return [&pattern](std::string_view searched,
-                    std::size_t from) -> std::expected<std::optional<SlotMatch>, RegexFailure> {
-    auto result = pattern.match(searched, from);
+  return [&pattern](std::string_view searched, std::size_t from,
+                    SlotMatch& match) -> std::expected<bool, RegexFailure> {
+    PatternMatch found{std::move(match.slots)};
+    auto result = pattern.match_into(searched, from, found);
+    match.slots = std::move(found.groups);
     if (!result) return std::unexpected(std::string(kMatchFailedPrefix) + result.error().message);
-    if (!*result) return std::optional<SlotMatch>();
-    return std::optional<SlotMatch>(SlotMatch{std::move((*result)->groups)});
+    return *result;
   };
 }
 
 std::string reverse_scalars(std::string_view text) {
   std::string out(text.size(), '\0');
+  const std::size_t n = text.size();
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < n) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {  // most of most texts
+      out[n - pos - 1] = text[pos];
+      ++pos;
+      continue;
+    }
     const std::size_t length = scalar_length_at(text, pos);
     text.copy(out.data() + (text.size() - pos - length), length, pos);
     pos += length;

@@ -31,16 +31,20 @@ struct SlotMatch {
   std::vector<std::optional<MatchSpan>> slots;
 };
 
-// The first match at or after `from` in `searched`; the whole text stays
-// visible to anchors and look-behind.
+// The first match at or after `from` in `searched`, written into `match`
+// (its storage reused from match to match); false when there is none. The
+// whole text stays visible to anchors and look-behind.
 using MatchFinder =
-    std::function<std::expected<std::optional<SlotMatch>, RegexFailure>(std::string_view searched, std::size_t from)>;
+    std::function<std::expected<bool, RegexFailure>(std::string_view searched, std::size_t from, SlotMatch& match)>;
 
 struct ReplaceLimits {
   // The whole replacement, all searches together.
   Nanos time_budget = std::chrono::seconds(2);
   // The output may grow to the larger of this and four times the input.
   std::size_t min_output_cap = std::size_t{64} << 20;
+  // The clock is read after every this many searches; more than 1 only for
+  // engines whose every search is short (bounded by a match limit).
+  std::size_t searches_per_clock_read = 1;
 };
 
 // With `right_to_left` the finder searches the input reversed by Unicode

@@ -125,9 +125,9 @@ TEST(RegexReplaceTest, StopsTheWholeReplacementAfterItsTimeBudget) {
   const std::vector<TemplatePiece> pieces{{TemplatePiece::Kind::Literal, "X", 0}};
   ManualClock clock;
   const MatchFinder inner = pattern_match_finder(pattern);
-  const MatchFinder slow = [&](std::string_view searched, std::size_t from) {
+  const MatchFinder slow = [&](std::string_view searched, std::size_t from, SlotMatch& match) {
     clock.advance(std::chrono::milliseconds(300));
-    return inner(searched, from);
+    return inner(searched, from, match);
   };
   const auto stopped = replace_matches(std::string(10, 'a'), pieces, false, slow, clock);
   ASSERT_FALSE(stopped.has_value());

@@ -16,8 +16,10 @@
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_shell_icons.h"
 #include "platform/single_instance.h"
 #include "platform/system_facts.h"
+#include "platform/volumes.h"
 
 namespace vantrell::platform::sim {
 namespace {
@@ -91,6 +93,9 @@ SimDesktop make_test_desktop(const std::string& temp_root, Clock* clock) {
   d.single_instance = std::make_shared<SingleInstance>(temp_root + "/run");
   d.named_pipes = std::make_shared<NamedPipes>(temp_root + "/run");
   d.data_protection = std::make_shared<DataProtection>(temp_root + "/keys/data-protection.key");
+  d.volumes = std::make_shared<Volumes>(fs);
+  out.shell_icons = std::make_shared<SimShellIcons>(fs);
+  d.shell_icons = out.shell_icons;
 
   SimOptions session_options;
   session_options.clock = clock;
@@ -130,6 +135,12 @@ SimDesktop make_host_desktop() {
   d.single_instance = std::make_shared<SingleInstance>(runtime);
   d.named_pipes = std::make_shared<NamedPipes>(runtime);
   d.data_protection = std::make_shared<DataProtection>(DataProtection::default_key_file());
+  d.volumes = std::make_shared<Volumes>(fs);
+  out.shell_icons = std::make_shared<SimShellIcons>(fs);
+  // The shell always has a folder icon and a generic document icon.
+  out.shell_icons->set_folder_icon(SimIconImage::solid(32, 0x3C, 0xC8, 0xF8, 255));
+  out.shell_icons->set_default_file_icon(SimIconImage::solid(32, 0xF0, 0xF0, 0xF0, 255));
+  d.shell_icons = out.shell_icons;
 
   out.session = attach_session(out);
   return out;

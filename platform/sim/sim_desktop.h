@@ -15,6 +15,7 @@ class SimSession;
 class SimProcesses;
 class SimShell;
 class SimDialogs;
+class SimShellIcons;
 
 // A Desktop over the simulated services, with typed handles to the
 // simulated parts so that tests (and the control socket) can drive them.
@@ -23,6 +24,7 @@ struct SimDesktop {
   std::shared_ptr<SimProcesses> processes;
   std::shared_ptr<SimShell> shell;
   std::shared_ptr<SimDialogs> dialogs;
+  std::shared_ptr<SimShellIcons> shell_icons;
   // Windows, messages, clipboard, input, hooks, hotkeys, monitors, drawing
   // and drag and drop.
   std::shared_ptr<SimSession> session;

@@ -111,7 +111,7 @@ TEST(SurfaceDismissal, UnhandledEscape) {
 TEST(SurfaceDismissal, RegistrationAddsThePartsAndTheHideRequest) {
   HostRegistrations registrations;
   register_paste_host(registrations);
-  EXPECT_EQ(registrations.state_parts.size(), 2u);
+  EXPECT_EQ(registrations.state_parts.size(), 4u);
   EXPECT_TRUE(registrations.services.request_handlers.contains("clip.window.hide"));
 }
 

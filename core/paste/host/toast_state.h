@@ -16,6 +16,12 @@ namespace vantrell {
 // Where the toast window stands on screen.
 struct ToastPlacement {
   platform::Rect rect;
+  // The work area of its monitor, the monitor's scales and where on it the
+  // toast stands: 0 bottom centre, 1 top right, 2 bottom right.
+  platform::Rect work{};
+  double scale_x = 1.0;
+  double scale_y = 1.0;
+  std::uint8_t kind = 0;
   friend bool operator==(const ToastPlacement&, const ToastPlacement&) = default;
 };
 
@@ -34,6 +40,11 @@ struct ToastState {
   std::optional<std::uint32_t> toast_duration_ms;
   std::optional<SteadyTime> toast_deadline;
   ToastPlacer placer;
+  // What the toast's requests leave: the last action word, the text typed
+  // from the toast and the route the history window is to open.
+  std::string last_action;
+  std::optional<std::string> typed_text;
+  std::optional<std::string> pending_route;
 };
 
 }  // namespace vantrell

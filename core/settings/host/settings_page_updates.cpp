@@ -16,6 +16,7 @@
 #include "core/settings/clip_config_loader.h"
 #include "core/settings/host/clip_config_requests.h"
 #include "core/settings/host/settings_form_requests.h"
+#include "core/settings/persisted_file_menu.h"
 
 namespace vantrell {
 
@@ -201,6 +202,10 @@ Status update_file_menu_settings(const Host& host, const json::Value& values) {
   DataPaths paths;
   {
     auto state = lock_host_state(*host.shared);
+    // The file could not be loaded: saving now would replace it with defaults.
+    if (const auto* failure = state->parts.find<FileMenuLoadFailure>(); failure && failure->message) {
+      return fail(Error::other(*failure->message));
+    }
     settings = state->config.global.file_menu;
     paths = state->paths;
   }

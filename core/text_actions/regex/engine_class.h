@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,29 @@ inline constexpr int kClassNestingLimit = 250;
 
 // The class at `pos` (its "["); moves past its "]".
 std::expected<CodePointSet, RegexFailure> read_engine_class(std::string_view pattern, std::size_t& pos);
+
+// The set with every simple case variant of its members added.
+CodePointSet case_closure(const CodePointSet& set);
+bool set_contains(const CodePointSet& set, char32_t c);
+// The engine's word characters (its \w), shared by every runner's \b.
+const CodePointSet& engine_word_set();
+// The simple case fold of one code point, for case-insensitive comparison.
+char32_t fold_case(char32_t c);
+
+// PCRE2's spelling of the engine's \w, \d and \s sets and of their
+// complements: its properties, plus the code points it is too old to know
+// (PCRE2 follows an earlier Unicode version than ICU). None for other sets.
+// Big flat classes run slowly in PCRE2's machine code; properties do not.
+std::optional<std::string> print_shorthand_class(const CodePointSet& set);
+
+// Whether PCRE2's own \b and \w (Unicode mode) judge every character of
+// `text` as the engine's word set does; then a printed word boundary may be
+// PCRE2's native one, which runs far faster than its look-around spelling.
+// False when any character is one on which the two disagree (or one newer
+// than PCRE2's Unicode version).
+bool pcre2_word_chars_agree(std::string_view text);
+// The code points on which they may disagree.
+const CodePointSet& pcre2_word_disagreement();
 
 // One flat class in the backtracking engine's syntax ("[\x{61}-\x{7a}]");
 // an empty set prints as a class that matches nothing.

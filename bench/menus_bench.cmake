@@ -1,0 +1,1 @@
+vantrell_bench(menus_bench vantrell_menus vantrell_platform_sim)

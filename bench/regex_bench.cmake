@@ -1,0 +1,1 @@
+vantrell_bench(regex_bench vantrell_text_actions vantrell_text_actions_regex vantrell_patterns PkgConfig::PCRE2)

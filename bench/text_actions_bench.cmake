@@ -1,0 +1,1 @@
+vantrell_bench(text_actions_bench vantrell_text_actions vantrell_json)
