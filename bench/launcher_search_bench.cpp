@@ -68,6 +68,8 @@ BenchStore& bench_store() {
 }
 
 search::LauncherRunResult run(std::string_view query, const std::shared_ptr<search::LauncherSearchCache>& cache) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 misreads the empty cancel token's copy
   search::LauncherSearchRequest request{.query = search::prepare_fuzzy_query(query),
                                         .matcher = {},
                                         .scope = LauncherSearchScope::All,
@@ -80,6 +82,7 @@ search::LauncherRunResult run(std::string_view query, const std::shared_ptr<sear
                                                    .excluded = {}},
                                         .link = {},
                                         .clock = &system_clock()};
+#pragma GCC diagnostic pop
   request.matcher = search::prepare_launcher_query(request.query);
   search::LauncherResultCollector main;
   main.query = request.query;

@@ -49,7 +49,7 @@ void BM_PipeCallRoundTrip(benchmark::State& state) {
   setup.registry = std::make_shared<TovraskConnections>();
   setup.stop = std::make_shared<PipeStopSignal>();
   setup.listener_ready = std::make_shared<std::atomic<bool>>(false);
-  setup.verb_pipe_switch = "1";
+  setup.verb_pipe_switch = std::string("1");
   const std::string names[] = {std::string(kFirstTovraskPipeName)};
   auto threads = serve_pipe_rpc(setup, names);
   if (!threads) return state.SkipWithError(threads.error().to_string().c_str());

@@ -78,7 +78,7 @@ TEST_F(CaptureRecordsTest, RewriteHookReplacesBodyAndHash) {
   options_.text_rewrite_hook = [](std::string_view context, std::string text) -> std::optional<std::string> {
     return std::string(context) + text;
   };
-  options_.hook_context = ">";
+  options_.hook_context = std::string(">");
   ClipboardSnapshot s;
   s.text = "x";
   auto record = build(s);

@@ -40,7 +40,7 @@ TEST_F(LogExportTest, WholeUpToTheLimitAndOnlyTheEndBeyondIt) {
   EXPECT_NE(cut->text.find("// [Truncated: last ~512KB of 512KB]\r\n\r\n"), std::string::npos);
 
   // The cut falls inside a three-byte character: U+FFFD stands for its rest.
-  write_log("vantrell-lisker.log", "x" + std::string("中") + std::string(kLogExportMaxBytes - 2, 'c'));
+  write_log("vantrell-lisker.log", std::string("x中").append(kLogExportMaxBytes - 2, 'c'));
   auto split = export_log();
   ASSERT_TRUE(split);
   EXPECT_NE(split->text.find("KB]\r\n\r\n\xEF\xBF\xBD"), std::string::npos);

@@ -239,7 +239,7 @@ TEST(ActionDragObject, HoldsTheLimits) {
   const auto members = [](int n) {
     Nrbf w;
     w.header(1).library().u8(5).i32(1).str("Tovrask.Common.ActionItem").i32(n).str("Id");
-    for (int i = 1; i < n; ++i) w.str("m" + std::to_string(i));
+    for (int i = 1; i < n; ++i) w.str(std::string("m").append(std::to_string(i)));
     for (int i = 0; i < n; ++i) w.u8(1);
     w.i32(kLib).string_object(2, kId);
     for (int i = 1; i < n; ++i) w.null();

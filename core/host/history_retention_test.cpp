@@ -28,7 +28,7 @@ class RetentionTest : public testing::HostTest {
     std::vector<ClipRecord> records;
     for (int i = 0; i < unpinned + pinned; ++i) {
       ClipRecord record;
-      record.id = "r" + std::to_string(next_id_++);
+      record.id = std::string("r").append(std::to_string(next_id_++));
       record.kind = ClipKind::TextClipItem;
       record.body_text = "text " + record.id;
       record.create_time = UtcDateTime::from_unix_ms(1'000 * next_id_);

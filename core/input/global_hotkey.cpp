@@ -65,7 +65,10 @@ struct ListenerThread {
     auto& messages = *desktop->messages;
     for (;;) {
       // Commands always go before window messages.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 misreads the variant's move out of the queue
       if (auto command = commands.try_recv()) {
+#pragma GCC diagnostic pop
         if (auto* apply_command = std::get_if<HotkeyApply>(&*command)) {
           apply(*apply_command);
           continue;

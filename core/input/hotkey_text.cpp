@@ -92,9 +92,9 @@ std::optional<std::pair<std::string, std::uint32_t>> lookup_key_name(std::string
   if (name.size() == 2 && (name[0] == 'd' || name[0] == 'D') && name[1] >= '0' && name[1] <= '9')
     return std::pair{std::string{'D', name[1]}, std::uint32_t(48 + (name[1] - '0'))};
   if (text::starts_with_ascii_ci(name, "numpad") && name.size() == 7 && name[6] >= '0' && name[6] <= '9')
-    return std::pair{"NumPad" + std::string(1, name[6]), std::uint32_t(96 + (name[6] - '0'))};
+    return std::pair{std::string("NumPad").append(1, name[6]), std::uint32_t(96 + (name[6] - '0'))};
   if (name[0] == 'f' || name[0] == 'F') {
-    if (auto n = function_key_number(name.substr(1))) return std::pair{"F" + std::to_string(*n), 111 + *n};
+    if (auto n = function_key_number(name.substr(1))) return std::pair{std::string("F").append(std::to_string(*n)), 111 + *n};
   }
   for (const NamedKey& key : kNamedKeys) {
     if (!text::equals_ascii_ci(key.name, name)) continue;

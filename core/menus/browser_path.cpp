@@ -121,7 +121,7 @@ std::expected<std::string, std::string> normalize_browser_folder_path(std::strin
     auto kept = normalize_path_components(tail);
     if (!kept) return std::unexpected(kept.error());
     std::string out = "\\\\" + std::string(server) + "\\" + std::string(share);
-    if (!kept->empty()) out += "\\" + text::join(*kept, "\\");
+    if (!kept->empty()) out.append("\\").append(text::join(*kept, "\\"));
     return out;
   }
   return std::unexpected(std::string(bilingual("请输入绝对目录路径，例如 C:\\Users 或 \\\\server\\share。",

@@ -63,7 +63,7 @@ TEST_F(IconServiceTest, SizesAreHeldAndEntriesExpire) {
 TEST(IconCacheBudget, EvictsTheLeastRecentlyUsed) {
   IconCache cache;
   const SteadyTime now{};
-  for (int i = 0; i < 512; ++i) icon_cache_put(cache, "k" + std::to_string(i), PngBytes(10), now);
+  for (int i = 0; i < 512; ++i) icon_cache_put(cache, std::string("k").append(std::to_string(i)), PngBytes(10), now);
   EXPECT_TRUE(icon_cache_get(cache, "k0", now));  // k0 is now the most recent
   icon_cache_put(cache, "new", PngBytes(10), now);
   EXPECT_EQ(cache.entries.size(), 512u);

@@ -102,7 +102,7 @@ std::string path_icon_spec(const PathDisplayServices& services, std::string_view
 std::string file_icon_spec(std::string_view path) {
   const std::string_view extension = extension_of(leaf_of(path));
   if (extension.empty() || !text::is_valid_utf8(extension)) return "icon:" + std::string(path);
-  const std::string lower = "." + text::ascii_lower(extension);
+  const std::string lower = std::string(".").append(text::ascii_lower(extension));
   for (std::string_view own : {".exe", ".lnk", ".ico", ".dll", ".url", ".msc"}) {
     if (lower == own) return "icon:" + std::string(path);
   }

@@ -21,7 +21,10 @@ namespace {
 
 std::string hyphenated_uuid() {
   std::string uuid = new_uuid_v4_hex();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 misreads the inserts as overlapping copies
   uuid.insert(20, "-").insert(16, "-").insert(12, "-").insert(8, "-");
+#pragma GCC diagnostic pop
   return uuid;
 }
 

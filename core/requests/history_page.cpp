@@ -78,6 +78,7 @@ std::function<bool(const ClipRecord&)> record_category(const std::string& key) {
 
 HistoryIndexFilter row_category(const std::string& key) {
   HistoryIndexFilter filter;
+  if (key == "all") return filter;  // every row: no test per row
   filter.needs_text = filter_type_selects_links(key);
   filter.passes = [key](ClipKind kind, bool pinned, std::optional<std::string_view> text) {
     return record_matches_filter_type(static_cast<int>(kind), pinned, text, key);
@@ -183,11 +184,8 @@ Result<PageRecords> store_listing(const SharedHistoryStore& shared_store, const 
   auto store = shared_store.lock();
   auto listed = query_history_index(*store, row_category(plan.type_key));
   if (!listed) return fail(listed.error());
-  std::vector<HistoryIndexEntry> rows;
-  rows.reserve(listed->size());
-  for (HistoryIndexEntry& row : *listed) {
-    if (row_passes(row, plan)) rows.push_back(std::move(row));
-  }
+  std::vector<HistoryIndexEntry> rows = std::move(*listed);
+  std::erase_if(rows, [&](const HistoryIndexEntry& row) { return !row_passes(row, plan); });
   PageRecords page;
   page.total = rows.size();
   if (plan.sort.recent_use() && rows.size() >= 2) {

@@ -24,7 +24,7 @@ std::vector<std::string> keys_of(platform::sim::SimSession& session, platform::H
   std::vector<std::string> out;
   for (const ReceivedInput& in : session.received_input(window)) {
     if (in.kind != ReceivedInput::Kind::Key) continue;
-    out.push_back((in.down ? "+" : "-") + std::to_string(in.vk));
+    out.push_back(std::string(in.down ? "+" : "-").append(std::to_string(in.vk)));
   }
   return out;
 }

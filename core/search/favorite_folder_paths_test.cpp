@@ -89,9 +89,9 @@ TEST(FavoriteFolderPaths, LongPathsAreCutAt512Characters) {
   const std::string name(200, 'n');
   std::vector<FavorRecord> rows;
   for (int i = 0; i < 5; ++i) {
-    std::vector<std::string> children = {"f" + std::to_string(i + 1)};
-    rows.push_back(folder("f" + std::to_string(i), name, children,
-                          i == 0 ? std::nullopt : std::optional<std::string>("f" + std::to_string(i - 1))));
+    std::vector<std::string> children = {std::string("f").append(std::to_string(i + 1))};
+    rows.push_back(folder(std::string("f").append(std::to_string(i)), name, children,
+                          i == 0 ? std::nullopt : std::optional<std::string>(std::string("f").append(std::to_string(i - 1)))));
   }
   rows.push_back(item("f5", "f4"));
   auto paths = build_favorite_folder_paths(rows, {});

@@ -41,12 +41,17 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   note(size);
   return std::malloc(size == 0 ? 1 : size);
 }
+// GCC 12 pairs the inlined free with the library's operator new, not with
+// the replacement above that mallocs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace vantrell::search {
 namespace {

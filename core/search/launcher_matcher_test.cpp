@@ -112,7 +112,7 @@ TEST(LauncherMatcher, WordPrefixesAreCaseExact) {
 
 TEST(LauncherMatcher, PinyinIndexKeepsThirtyWordStarts) {
   std::string forty;
-  for (int i = 0; i < 40; ++i) forty += "w" + std::to_string(i) + " ";
+  for (int i = 0; i < 40; ++i) forty.append("w").append(std::to_string(i)).append(" ");
   const PreparedText text(forty);
   EXPECT_EQ(text.pinyin().count, 30u);
   const PreparedText spaced("ab cd ef");

@@ -39,7 +39,7 @@ TEST(LauncherCollector, CapacityKeepsTheBestAndPagesSkip) {
   LauncherResultCollector main;
   main.capacity = 3;
   main.take = 2;
-  for (int i = 0; i < 6; ++i) push_launcher_result(main, row("r" + std::to_string(i), kSourceHistory), i, 0);
+  for (int i = 0; i < 6; ++i) push_launcher_result(main, row(std::string("r").append(std::to_string(i)), kSourceHistory), i, 0);
   EXPECT_EQ(main.entries.size(), 3u);
   EXPECT_EQ(main.matched, 6u);
   main.skip = 1;
@@ -59,8 +59,8 @@ TEST(LauncherCollector, FullCollectorKeepsExactlyTheBestPushes) {
     seed = seed * 1103515245u + 12345u;
     const std::int32_t score = static_cast<std::int32_t>((seed >> 16) % 40);
     const std::int64_t time = static_cast<std::int64_t>((seed >> 8) % 5);
-    push_launcher_result(main, row("r" + std::to_string(i), kSourceHistory), score, time);
-    all.push_back({row("r" + std::to_string(i), kSourceHistory), time, static_cast<std::uint64_t>(i), score});
+    push_launcher_result(main, row(std::string("r").append(std::to_string(i)), kSourceHistory), score, time);
+    all.push_back({row(std::string("r").append(std::to_string(i)), kSourceHistory), time, static_cast<std::uint64_t>(i), score});
   }
   std::sort(all.begin(), all.end(), ranks_before);
   const auto page = merge_launcher_page(main, nullptr, {});

@@ -112,7 +112,7 @@ TEST(RankRecords, PinsTimesAndRecentUse) {
 TEST(RankRecords, SameOrderOnOneThreadOrMany) {
   std::vector<ClipRecord> records;
   for (int i = 0; i < 300; ++i) {
-    records.push_back(text_record("r" + std::to_string(i), (i % 3 == 0 ? "apple pie " : "pineapple ") + std::to_string(i),
+    records.push_back(text_record(std::string("r").append(std::to_string(i)), (i % 3 == 0 ? "apple pie " : "pineapple ") + std::to_string(i),
                                   kNow - i % 7));
   }
   auto one = records;
@@ -161,7 +161,10 @@ TEST(TextHelpers, ContainsListAndTake) {
 TEST(MatchRecordText, KindsImagesAndPlaceholder) {
   ClipRecord image;
   image.kind = ClipKind::ImageClipItem;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 misreads the fresh record's strings as unset
   image.title = "(No Title)";
+#pragma GCC diagnostic pop
   image.image_path = "C:\\Images\\sunset-beach.png\\";
   EXPECT_FALSE(match_record_text(image, "no title"));
   EXPECT_TRUE(match_record_text(image, "sunset"));
@@ -185,7 +188,10 @@ TEST(MatchRecordText, KindsImagesAndPlaceholder) {
 TEST(ClipRecordMatchesQuery, KindTable) {
   ClipRecord image;
   image.kind = ClipKind::ImageClipItem;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 misreads the fresh record's strings as unset
   image.body_text = "cat";
+#pragma GCC diagnostic pop
   EXPECT_TRUE(clip_record_matches_query(image, ""));
   EXPECT_FALSE(clip_record_matches_query(image, "cat"));
   ClipRecord favorite;

@@ -137,7 +137,7 @@ class CorpusGenerator {
       r.usage_count = static_cast<std::int32_t>(1 + pick(5));
       r.last_access = UtcDateTime{base_seconds + seconds_ + static_cast<std::int64_t>(pick(100000)), 0};
     }
-    r.content_hash = "h" + std::to_string(n);
+    r.content_hash = std::string("h").append(std::to_string(n));
     return r;
   }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kGlobalRest =
     R"("WindowBackgroundColor":"#FF112233","FontForegroundColor":"#FFEEEEEE","WindowBackgroundImagePath":"",)"
     R"("WindowBackgroundBlend":40,"WindowBackgroundFrostedGlass":false,"LaunchAtStartup":true,"RunAsAdministrator":false)";
 
-std::string global_with(std::string_view members) { return "{" + std::string(members) + "," + std::string(kGlobalRest) + "}"; }
+std::string global_with(std::string_view members) { return std::string("{").append(members).append(",").append(kGlobalRest).append("}"); }
 
 class GlobalSettingsLoaderTest : public testing::SettingsFolderTest {};
 

@@ -43,7 +43,7 @@ TEST(QuickPasteFormValues, ClampsAndSkipsWrongTypes) {
 }
 
 TEST(HotkeyFormValues, ToggleKeyTakesPrecedenceAndTextsAreCanonical) {
-  auto canonical = [](std::string_view text) { return text == "nonsense" ? std::string() : "<" + std::string(text) + ">"; };
+  auto canonical = [](std::string_view text) { return text == "nonsense" ? std::string() : std::string("<").append(text).append(">"); };
   GlobalHotkeys hotkeys;
   apply_hotkey_form_values(hotkeys, parse(R"({"HotkeyShowClipboard": "Ctrl+Oem3"})"), canonical);
   EXPECT_EQ(hotkeys.hotkey_show_clipboard, "<Ctrl+Oem3>");

@@ -134,12 +134,16 @@ bool read_from_tables(const HistoryStore& store) {
 
 }  // namespace
 
-Result<std::vector<HistoryIndexEntry>> history_index_from_columns(HistoryStore& store) {
-  if (read_from_tables(store)) return query_history_index_from_tables(store, {});
+Result<std::vector<HistoryIndexEntry>> history_index_from_columns(HistoryStore& store,
+                                                                  const HistoryIndexFilter& filter) {
+  if (read_from_tables(store)) return query_history_index_from_tables(store, filter);
   VANTRELL_ASSIGN_OR_RETURN(auto* columns, current_columns(store));
   std::vector<HistoryIndexEntry> entries;
   entries.reserve(columns->order.size());
-  for (const std::uint32_t slot : columns->order) entries.push_back(columns->rows[slot].entry);
+  for (const std::uint32_t slot : columns->order) {
+    const HistoryIndexEntry& entry = columns->rows[slot].entry;
+    if (!filter.passes || filter.passes(entry.kind, entry.pinned, std::nullopt)) entries.push_back(entry);
+  }
   return entries;
 }
 

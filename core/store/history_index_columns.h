@@ -44,9 +44,11 @@ struct HistoryIndexPage {
   std::size_t total = 0;
 };
 
-// The unfiltered index, from the column set brought up to date first; inside
-// a transaction (and for the newer layout) read from the tables.
-Result<std::vector<HistoryIndexEntry>> history_index_from_columns(HistoryStore& store);
+// The index, from the column set brought up to date first; inside a
+// transaction (and for the newer layout) read from the tables. The column
+// set holds no texts: a filter here looks at kind and pin state only.
+Result<std::vector<HistoryIndexEntry>> history_index_from_columns(HistoryStore& store,
+                                                                  const HistoryIndexFilter& filter = {});
 // At most `count` entries from position `first` of the unfiltered index.
 Result<HistoryIndexPage> query_history_index_page(HistoryStore& store, std::size_t first, std::size_t count);
 

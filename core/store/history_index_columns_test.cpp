@@ -43,6 +43,13 @@ class HistoryIndexColumnsTest : public testing::StoreTest {
       return;
     }
     ASSERT_EQ(*tables, *columns) << step;
+    // A filter on kind and pin state is applied to the column set as well.
+    HistoryIndexFilter pinned_only;
+    pinned_only.passes = [](ClipKind, bool pinned, std::optional<std::string_view>) { return pinned; };
+    auto tables_pinned = query_history_index_from_tables(store, pinned_only);
+    auto columns_pinned = query_history_index(store, pinned_only);
+    ASSERT_TRUE(tables_pinned.has_value() && columns_pinned.has_value()) << step;
+    EXPECT_EQ(*tables_pinned, *columns_pinned) << step;
     for (const std::size_t first : {std::size_t{0}, tables->size() / 2, tables->size()}) {
       auto page = query_history_index_page(store, first, 50);
       ASSERT_TRUE(page.has_value()) << step;

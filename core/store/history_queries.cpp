@@ -285,7 +285,8 @@ Result<std::vector<HistoryIndexEntry>> query_history_index_from_tables(HistorySt
 }
 
 Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter) {
-  if (!filter.passes && !store.newer_layout) return history_index_from_columns(store);
+  // The column set holds no texts: a filter that reads them goes to the tables.
+  if (!filter.needs_text && !store.newer_layout) return history_index_from_columns(store, filter);
   return query_history_index_from_tables(store, filter);
 }
 

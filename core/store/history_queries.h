@@ -48,8 +48,8 @@ struct HistoryIndexFilter {
 // Every history record, usage merged, in list order.
 Result<std::vector<ClipRecord>> load_history_records(HistoryStore& store);
 // The index of every row that passes the filter, in list order (on the
-// relational tables: pinned, creation time, insertion order). Without a
-// filter it is answered from the store's in-memory column set
+// relational tables: pinned, creation time, insertion order). Unless the
+// filter reads texts it is answered from the store's in-memory column set
 // (history_index_columns.h), which gives exactly what the tables give.
 Result<std::vector<HistoryIndexEntry>> query_history_index(HistoryStore& store, const HistoryIndexFilter& filter);
 // The same index read from the tables every time.

@@ -38,7 +38,7 @@ TEST(RegexHostileTest, EveryHostileRuleAnswersAMessage) {
   };
   const std::vector<Case> cases = {
       {"(a+)+$", 0, thirty_a_b, "X", "正则匹配失败，已停止替换："},
-      {"^(a+)+", regex_option::RightToLeft, "b" + std::string(30, 'a'), "X", "正则匹配失败，已停止替换："},
+      {"^(a+)+", regex_option::RightToLeft, std::string("b").append(30, 'a'), "X", "正则匹配失败，已停止替换："},
       {"(a+)+(?!x)$", 0, thirty_a_b, "X", "正则匹配失败，已停止替换："},
       {"(a+)+(?(1)$|x)", 0, thirty_a_b, "X", "正则匹配超过"},
       {"(a*)*\\1b", regex_option::ECMAScript, std::string(64, 'a'), "X", "正则匹配超过"},

@@ -107,7 +107,10 @@ TEST(InlineLinks, ContentChangeEndsTheHoverAndDoubleClicksOpenOnce) {
   std::uint64_t stored = inline_content_key(items);
   resolve_hover(cell, stored, inline_content_key(items));
   EXPECT_TRUE(cell.hovered);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 misreads the variants moved on growth
   items.push_back(InlineLineBreak{});
+#pragma GCC diagnostic pop
   resolve_hover(cell, stored, inline_content_key(items));
   EXPECT_FALSE(cell.hovered);
   EXPECT_NE(inline_content_key({InlineTextItem{0, true, "a"}}), inline_content_key({InlineTextItem{0, false, "a"}}));

@@ -51,7 +51,7 @@ TEST_F(ContentCacheTest, FullCacheStillGrantsAndEvictsTheOldestOnCompletion) {
 
 TEST_F(ContentCacheTest, RememberedSizeIsRefusedWhenTheCacheHolds128) {
   ASSERT_TRUE(render(id_of("row0"), 100));
-  for (int i = 0; i < 126; ++i) ASSERT_TRUE(render(id_of("o" + std::to_string(i)), 100));
+  for (int i = 0; i < 126; ++i) ASSERT_TRUE(render(id_of(std::string("o").append(std::to_string(i))), 100));
   cache.set_visible_keys(std::vector<std::string>{"row0", "y", "w"});
   auto used = content_budget_snapshot(*budget).used;
   EXPECT_FALSE(reserve_content_bytes(budget, ContentResourceBudget::kLimit - used + 1));
@@ -88,7 +88,7 @@ TEST_F(ContentCacheTest, RememberedSizeRoomCheckIsExactAt32MiB) {
 }
 
 TEST_F(ContentCacheTest, SeventhPendingRequestIsRefusedEvenWhenSomeAreCancelled) {
-  for (int i = 0; i < 6; ++i) ASSERT_TRUE(cache.begin_content_request(0, id_of("r" + std::to_string(i))));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(cache.begin_content_request(0, id_of(std::string("r").append(std::to_string(i)))));
   EXPECT_FALSE(cache.begin_content_request(0, id_of("r6")));
   cache.set_generation(1);  // cancels all six; they stay pending
   EXPECT_EQ(cache.pending_count(), 6u);

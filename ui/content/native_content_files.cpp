@@ -136,7 +136,10 @@ std::optional<std::string> local_path_of(std::string_view input) {
     auto file = url::parse_file_url(text);
     if (!file || file->path.empty()) return std::nullopt;
     path = file->host.empty() ? std::string() : "\\\\" + file->host;
-    for (const auto& segment : file->path) path += (path.empty() && segment.ends_with(':') ? "" : "\\") + url::percent_decode(segment);
+    for (const auto& segment : file->path) {
+      if (!path.empty() || !segment.ends_with(':')) path += '\\';
+      path += url::percent_decode(segment);
+    }
   }
   auto parsed = platform::parse_windows_path(path);
   if (parsed.kind != platform::WindowsPathKind::Drive && parsed.kind != platform::WindowsPathKind::Unc &&

@@ -183,7 +183,7 @@ IconResult<std::string> resolve_pinned(const url::WebUrl& target, std::uint16_t 
     if (first.empty()) {
       char buffer[INET6_ADDRSTRLEN] = {};
       ::inet_ntop(ip->v6 ? AF_INET6 : AF_INET, ip->bytes.data(), buffer, sizeof(buffer));
-      first = ip->v6 ? "[" + std::string(buffer) + "]" : std::string(buffer);
+      first = ip->v6 ? std::string("[").append(buffer).append("]") : std::string(buffer);
     }
   }
   ::freeaddrinfo(found);
@@ -261,7 +261,8 @@ IconResult<url::WebUrl> resolve_icon_redirect(const url::WebUrl& base, std::stri
     return failure("Invalid remote icon redirect");
   }
   std::string absolute;
-  std::string origin = base.scheme + "://" + base.host + (base.port ? ":" + std::to_string(*base.port) : "");
+  std::string origin = base.scheme + "://" + base.host;
+  if (base.port) origin.append(":").append(std::to_string(*base.port));
   if (has_scheme(trimmed)) {
     absolute = std::string(trimmed);
   } else if (trimmed.starts_with("//")) {

@@ -227,6 +227,9 @@ std::vector<Entry> word_entries(std::string_view text) {
   return entries;
 }
 
+// GCC 12 misreads the engaged optional `pending` as unset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void break_paragraph(LineBuilder& b, std::string_view text, const std::vector<Span>& spans) {
   if (text.empty()) return;
   std::optional<Entry> pending;
@@ -274,6 +277,7 @@ void break_paragraph(LineBuilder& b, std::string_view text, const std::vector<Sp
     append_line_range(b, text, spans, pending->start, pending->end);
   }
 }
+#pragma GCC diagnostic pop
 
 struct Piece {
   bool is_box = false;

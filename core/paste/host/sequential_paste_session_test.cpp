@@ -310,7 +310,7 @@ TEST(SequentialPastePreview, AtMostFiftyItems) {
   std::vector<ClipRecord> records;
   std::string visible = "[";
   for (int i = 0; i < 60; ++i) {
-    records.push_back(text_record("i" + std::to_string(i), "t", 1000 * i));
+    records.push_back(text_record(std::string("i").append(std::to_string(i)), "t", 1000 * i));
     visible += (i > 0 ? ",\"i" : "\"i") + std::to_string(59 - i) + "\"";
   }
   visible += "]";

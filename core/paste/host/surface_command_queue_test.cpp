@@ -112,8 +112,11 @@ TEST(SurfaceCommandQueue, KeysAgainstEpochs) {
   drop_pending_panel_keys(s);
   EXPECT_FALSE(command_targets_current_surface(s, *panel_key));
   // A command for an unknown surface never applies; one without epoch does.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 misreads the nested temporary's destruction
   TakenSurfaceCommand unknown{{std::nullopt, SurfaceCommand::named(C::KeyboardToSurface, "toast")},
                               SurfaceEpoch{}, s.command_instance_id};
+#pragma GCC diagnostic pop
   EXPECT_FALSE(command_targets_current_surface(s, unknown));
   unknown.epoch.reset();
   EXPECT_TRUE(command_targets_current_surface(s, unknown));

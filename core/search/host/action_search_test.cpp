@@ -37,7 +37,7 @@ json::Value page(std::int64_t skip, std::int64_t count, std::int64_t total) {
   json::Array items;
   for (std::int64_t i = 0; i < count; ++i) {
     json::Object item;
-    item.push_back("Id", "a" + std::to_string(skip + i));
+    item.push_back("Id", std::string("a").append(std::to_string(skip + i)));
     item.push_back("Title", "Action");
     items.push_back(json::Value(std::move(item)));
   }

@@ -288,7 +288,7 @@ std::vector<ShorthandSpelling> build_spellings() {
     icu::UnicodeSet complement = set;
     complement.complement();
     spelling.complement = to_code_points(complement);
-    spelling.positive = "[" + std::string(properties) + extra + "]";
+    spelling.positive = std::string("[").append(properties).append(extra).append("]");
     spelling.negative = "[^" + std::string(properties) + extra + "]";
     out.push_back(std::move(spelling));
   }

@@ -320,7 +320,7 @@ class Parser {
           if (close == std::string_view::npos) return fail("invalid property");
           end = close + 1;
         }
-        const std::string text = "[" + std::string(p_.substr(pos_, end - pos_)) + "]";
+        const std::string text = std::string("[").append(p_.substr(pos_, end - pos_)).append("]");
         std::size_t at = 0;
         auto set = read_engine_class(text, at);
         if (!set) return fail("invalid property");

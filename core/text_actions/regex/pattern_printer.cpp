@@ -200,7 +200,7 @@ class Printer {
         } else if (auto printed = wrapped("(?:", node, out); !printed) {
           return printed;
         }
-        out += "{" + std::to_string(node.min) + ",";
+        out.append("{").append(std::to_string(node.min)).append(",");
         if (node.max != kUnbounded) out += std::to_string(node.max);
         out += "}";
         if (!node.greedy) out += "?";
