@@ -10,6 +10,12 @@ namespace vantrell {
 
 std::string new_uuid_v4_hex() { return new_uuid_v4_hex(fill_random_bytes); }
 
+std::string new_uuid_v4_hyphenated() {
+  std::string digits = new_uuid_v4_hex();
+  for (std::size_t at : {20u, 16u, 12u, 8u}) digits.insert(at, 1, '-');
+  return digits;
+}
+
 std::string new_uuid_v4_hex(const RandomSource& random) {
   std::array<std::uint8_t, 16> bytes{};
   if (auto filled = random(bytes); !filled) {

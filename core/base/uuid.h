@@ -16,5 +16,7 @@ using RandomSource = std::function<Status(std::span<std::uint8_t>)>;
 // of that source is fatal.
 std::string new_uuid_v4_hex();
 std::string new_uuid_v4_hex(const RandomSource& random);
+// The same in its hyphenated form (8-4-4-4-12 lower-case digits).
+std::string new_uuid_v4_hyphenated();
 
 }  // namespace vantrell

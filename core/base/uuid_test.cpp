@@ -20,6 +20,13 @@ TEST(Uuid, IsThirtyTwoLowerHexDigitsOfVersionFourAndVariantTen) {
   EXPECT_EQ(seen.size(), 200u);
 }
 
+TEST(Uuid, HyphenatedFormIsEightFourFourFourTwelve) {
+  const std::string id = new_uuid_v4_hyphenated();
+  ASSERT_EQ(id.size(), 36u) << id;
+  for (std::size_t at : {8u, 13u, 18u, 23u}) EXPECT_EQ(id[at], '-') << id;
+  EXPECT_EQ(id[14], '4') << id;
+}
+
 TEST(Uuid, SetsVersionAndVariantOverAnyRandomBytes) {
   const RandomSource all_ones = [](std::span<std::uint8_t> out) {
     for (auto& b : out) b = 0xFF;

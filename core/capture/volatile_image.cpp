@@ -136,9 +136,8 @@ Result<std::optional<ClipRecord>> publish_volatile_image(platform::FileSystem& f
   if (!decoded) return code(decode_failure_code(decoded.error()));
   if (decoded->empty()) return code("volatile_image_pixel_limit");
 
-  std::string uuid = new_uuid_v4_hex();
-  uuid.insert(20, "-").insert(16, "-").insert(12, "-").insert(8, "-");
-  const std::string name = "volatile-" + uuid + "." + std::string(extension_of(*format));
+  std::string name = "volatile-";
+  name.append(new_uuid_v4_hyphenated()).append(".").append(extension_of(*format));
   auto staged = stage_image_file(fs, capture_folder, name, bytes, /*lenient=*/true);
   if (!staged) return code("volatile_image_publish_failed");
 

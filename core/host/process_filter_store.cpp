@@ -54,12 +54,6 @@ bool migrations_valid(const Document& document) {
 }
 
 // "8-4-4-4-12" lower-case hexadecimal digits.
-std::string hyphenated_uuid() {
-  std::string digits = new_uuid_v4_hex();
-  for (std::size_t at : {20u, 16u, 12u, 8u}) digits.insert(at, 1, '-');
-  return digits;
-}
-
 // Runs `operation` under the store lock, then sends the change event for a
 // success (after the lock is released).
 template <class Operation>
@@ -109,7 +103,7 @@ json::Value build_presets_view(const Document& document) {
 }
 
 PresetsResult store_process_filter_presets(HistoryStore& store, Document document) {
-  document.revision = hyphenated_uuid();
+  document.revision = new_uuid_v4_hyphenated();
   const std::string text = process_filter_presets::write_document(document);
   auto written = execute_in_writer_scope(
       store, "INSERT INTO kv(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value",

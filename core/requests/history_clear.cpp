@@ -19,15 +19,6 @@ namespace vantrell {
 
 namespace {
 
-std::string hyphenated_uuid() {
-  std::string uuid = new_uuid_v4_hex();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 misreads the inserts as overlapping copies
-  uuid.insert(20, "-").insert(16, "-").insert(12, "-").insert(8, "-");
-#pragma GCC diagnostic pop
-  return uuid;
-}
-
 // The UI loops look at the host state again.
 void wake_ui(HostState& state) {
   if (SurfaceCommandState* surfaces = state.parts.find<SurfaceCommandState>()) {
@@ -84,7 +75,7 @@ Result<json::Value> start_history_clear(const Host& host, std::string_view mode)
     return pending_clear_to_value(none);
   }
   PendingClear clear;
-  clear.clear_id = hyphenated_uuid();
+  clear.clear_id = new_uuid_v4_hyphenated();
   clear.ids = std::move(ids);
   clear.mode = std::string(mode);
   clear.deadline = clock.steady_now() + std::chrono::milliseconds(kClearUndoMs);

@@ -51,13 +51,8 @@ std::vector<std::string> non_blank_lines(std::string_view text) {
 }
 
 ClipRecord file_record(const std::string& path) {
-  std::string uuid = new_uuid_v4_hex();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 misreads the inserts as overlapping copies
-  uuid.insert(20, "-").insert(16, "-").insert(12, "-").insert(8, "-");
-#pragma GCC diagnostic pop
   ClipRecord record;
-  record.id = std::move(uuid);
+  record.id = new_uuid_v4_hyphenated();
   record.kind = ClipKind::FileClipItem;
   record.file_paths = {path};
   record.body_text = path;

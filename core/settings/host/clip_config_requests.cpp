@@ -11,6 +11,7 @@
 #include "core/input/input_state.h"
 #include "core/settings/clip_config_loader.h"
 #include "core/store/history_changes.h"
+#include "platform/temp_file.h"
 
 namespace vantrell {
 
@@ -19,10 +20,6 @@ namespace {
 constexpr std::string_view kInternalKeys[] = {"clipListAppearanceMigrated", "autoScrollToTopDefaultApplied",
                                               "showWindowLocation2", "showWindowLocation3",
                                               "usePerTriggerShowWindowLocation"};
-
-std::string config_path(const DataPaths& paths, std::string_view name) {
-  return paths.configs + "\\" + std::string(name);
-}
 
 HistoryCounts history_counts(const Host& host) {
   const SharedHistoryStore store = store_handle(*host.shared);
@@ -130,9 +127,9 @@ Status apply_clip_config_patch(const Host& host, const json::Value& params, Clip
       return fail(Error::other(*refused));
     }
   }
-  pending.push_back({config_path(paths, "ClipConfig.json"), clip_config_file_value(config)});
+  pending.push_back({join_windows_path(paths.configs, "ClipConfig.json"), clip_config_file_value(config)});
   const std::optional<GlobalAppConfig> global = patched_global_config(host, params, mode);
-  if (global) pending.push_back({config_path(paths, "GlobalConfig.json"), global_app_config_to_json(*global)});
+  if (global) pending.push_back({join_windows_path(paths.configs, "GlobalConfig.json"), global_app_config_to_json(*global)});
 
   ConfigIo io{*host.shared->desktop->fs, host.shared->clock};
   if (auto written = update_config_files(io, pending); !written) return written;

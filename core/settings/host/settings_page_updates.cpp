@@ -17,6 +17,7 @@
 #include "core/settings/host/clip_config_requests.h"
 #include "core/settings/host/settings_form_requests.h"
 #include "core/settings/persisted_file_menu.h"
+#include "platform/temp_file.h"
 
 namespace vantrell {
 
@@ -24,10 +25,6 @@ namespace {
 
 // The command that tells the UI the panel settings changed.
 constexpr int kSurfaceCommandPanelSettings = 27;
-
-std::string config_path(const DataPaths& paths, std::string_view name) {
-  return paths.configs + "\\" + std::string(name);
-}
 
 Status write_files(const Host& host, const std::vector<ConfigFileEntry>& entries) {
   ConfigIo io{*host.shared->desktop->fs, host.shared->clock};
@@ -60,9 +57,9 @@ Result<PageUpdateOutcome> update_hotkey_page(const Host& host, const std::string
 
   const DataPaths paths = host_paths(host);
   std::vector<ConfigFileEntry> entries;
-  entries.push_back({config_path(paths, "QuickPasteConfig.json"), quick_paste_config_to_value(quick_paste)});
-  entries.push_back({config_path(paths, "GlobalHotkeys.json"), global_hotkeys_to_value(hotkeys)});
-  const std::string global_path = config_path(paths, "GlobalConfig.json");
+  entries.push_back({join_windows_path(paths.configs, "QuickPasteConfig.json"), quick_paste_config_to_value(quick_paste)});
+  entries.push_back({join_windows_path(paths.configs, "GlobalHotkeys.json"), global_hotkeys_to_value(hotkeys)});
+  const std::string global_path = join_windows_path(paths.configs, "GlobalConfig.json");
   if (host.shared->desktop->fs->exists(global_path)) {
     json::Object keys;
     keys.push_back("HotkeyClipToggle", json::Value(hotkeys.hotkey_show_clipboard));
@@ -107,7 +104,7 @@ Status update_section_page(const Host& host, const json::Value& values, Section 
     paths = state->paths;
   }
   apply(section, values);
-  if (auto written = write_files(host, {{config_path(paths, file_name), to_json(section)}}); !written) return written;
+  if (auto written = write_files(host, {{join_windows_path(paths.configs, file_name), to_json(section)}}); !written) return written;
   auto state = lock_host_state(*host.shared);
   state->config.global.*member = std::move(section);
   return {};
@@ -142,8 +139,8 @@ Result<PageUpdateOutcome> update_global_page(const Host& host, const json::Value
   // Both objects, and the event's, are made before anything is written, so
   // that every failure comes before the files change.
   json::Value changed_event = clip_config_to_value(clip);
-  std::vector<ConfigFileEntry> entries{{config_path(paths, "GlobalConfig.json"), global_app_config_to_json(global)},
-                                       {config_path(paths, "ClipConfig.json"), clip_config_file_value(clip)}};
+  std::vector<ConfigFileEntry> entries{{join_windows_path(paths.configs, "GlobalConfig.json"), global_app_config_to_json(global)},
+                                       {join_windows_path(paths.configs, "ClipConfig.json"), clip_config_file_value(clip)}};
   if (auto written = write_files(host, entries); !written) return fail(written.error());
   {
     auto state = lock_host_state(*host.shared);
@@ -185,7 +182,7 @@ Result<PageUpdateOutcome> update_clip_page(const Host& host, const json::Value& 
     json::Object file;
     file.push_back("FilterItems", json::Value(std::move(items)));
     file.push_back("KorvUrlFilterDefaultAdded", json::Value(true));
-    entries.push_back({config_path(host_paths(host), "ClipFilterConfig.json"), json::Value(std::move(file))});
+    entries.push_back({join_windows_path(host_paths(host).configs, "ClipFilterConfig.json"), json::Value(std::move(file))});
   }
   if (auto done = apply_clip_config_patch(host, values, ClipPatchMode::Form, entries, services); !done) {
     return fail(done.error());
@@ -210,7 +207,7 @@ Status update_file_menu_settings(const Host& host, const json::Value& values) {
     paths = state->paths;
   }
   apply_file_menu_settings_update(settings, values);
-  if (auto written = write_files(host, {{config_path(paths, "FileMenuConfig.json"), file_menu_settings_to_json(settings)}});
+  if (auto written = write_files(host, {{join_windows_path(paths.configs, "FileMenuConfig.json"), file_menu_settings_to_json(settings)}});
       !written) {
     return written;
   }
