@@ -14,6 +14,7 @@
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_clear.h"
 #include "core/requests/history_items.h"
+#include "core/requests/item_edits.h"
 #include "core/requests/history_page.h"
 #include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
@@ -73,6 +74,7 @@ HostRegistrations assemble_host_registrations() {
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   register_list_filter_requests(registrations);
   register_history_item_requests(registrations);
+  register_item_edit_requests(registrations);
   register_split_item_requests(registrations);
   register_history_clear_requests(registrations);
   register_file_menu_host(registrations);
