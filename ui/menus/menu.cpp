@@ -217,6 +217,7 @@ std::optional<std::string> open_context_menu(ContextMenuSlot& slot, const MenuHo
     popup.session_id = session;
     popup.rows = std::move(rows);
     popup.width = card.width;
+    popup.height = card.height;
     popup.clipped = place.clipped;
     popup.action_handler = std::move(handler);
     popup.card_scroll.set_offset({0, 0});
@@ -274,12 +275,14 @@ AnyElement ContextMenuPopup::render(Window& window, Context<ContextMenuPopup>& c
   const Colors c{parse_theme_color(t.text),   parse_theme_color(t.text_muted), parse_theme_color(t.accent),
                  parse_theme_color(t.error),  parse_theme_color(t.border),     parse_theme_color(t.secondary)};
   Div card = div();
-  card.id("context-menu-card").w(width).max_h(percent(100)).padding(5).border(1).border_color(c.border).rounded(12)
+  card.id("context-menu-card").w(width).padding(5).border(1).border_color(c.border).rounded(12)
       .bg(parse_theme_color(t.surface)).flex_col().gap(1).flex_none();
+  // The estimate sizes the card; it scrolls only when the monitor is too low.
   if (clipped) {
-    card.overflow_y_scroll().track_scroll(card_scroll);
+    card.h_full().overflow_y_scroll().track_scroll(card_scroll);
     card = attach_smooth_wheel(std::move(card), "context-menu-card", card_scroll, cx);
   }
+  if (!clipped) card.h(height);
   WeakEntity<ContextMenuPopup> self = cx.weak_entity();
   for (const ContextMenuRow& row : rows) {
     if (const auto* item = std::get_if<MenuItem>(&row)) {

@@ -42,6 +42,7 @@ struct ContextMenuPopup {
   MenuActionHandler action_handler;
   std::uint64_t session_id = 0;
   float width = kMenuMinWidth;
+  float height = kMenuMinHeight;
   bool dark = false;
   bool clipped = false;
   ScrollHandle card_scroll;

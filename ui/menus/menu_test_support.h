@@ -63,6 +63,11 @@ struct MenuFixture {
   p::sim::TempFolder temp;
   p::sim::SimDesktop desktop = p::sim::make_test_desktop(temp.path());
   std::shared_ptr<p::sim::SimSession> s = desktop.session;
+  // Bound before the app's windows exist and unbound after they are gone.
+  struct Binding {
+    explicit Binding(const std::shared_ptr<p::sim::SimSession>& s) { bind_native_platform({s, s, s, s, s->own_pid()}); }
+    ~Binding() { unbind_native_platform(); }
+  } binding{s};
   TestAppContext cx{std::make_shared<DesktopWindowHost>(desktop.session, desktop.session, desktop.session)};
   std::shared_ptr<FakeMenuHost> host = std::make_shared<FakeMenuHost>();
   Window* owner = nullptr;
@@ -71,7 +76,6 @@ struct MenuFixture {
   std::uint8_t previous_language = swap_ui_language(2);
 
   MenuFixture() {
-    bind_native_platform({s, s, s, s, s->own_pid()});
     s->set_monitors({p::sim::MonitorState{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96, true}});
     host->desk = s;
     host->current = 1;
@@ -87,7 +91,6 @@ struct MenuFixture {
   }
   ~MenuFixture() {
     swap_ui_language(previous_language);
-    unbind_native_platform();
   }
 
   Window& popup() { return *popup_window(slot, cx.app()); }
