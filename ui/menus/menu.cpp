@@ -78,7 +78,7 @@ AnyElement chip(const ContextMenuPopup& popup, const MenuItem& item, const Color
       .text_color(item.danger ? c.error : c.text);
   if (auto icon = entry_icon_name(item)) row.child(menu_icon_element(popup, *icon, 16, tone));
   if (!item.label.empty()) {
-    row.child(div().flex_1().min_w(0).whitespace_nowrap().text_ellipsis().child(text(item.label)));
+    row.child(text(item.label).flex_1().min_w(0).whitespace_nowrap().text_ellipsis());
   }
   return row;
 }
@@ -90,7 +90,7 @@ AnyElement tile(const ContextMenuPopup& popup, const MenuItem& item, const Color
   cell.flex_col().items_center().justify_center().w(width).h(46).padding(4).gap(3).text_size(12)
       .font_weight(kFontMedium).line_height(1.3f).text_color(item.danger ? c.error : c.text);
   if (auto icon = entry_icon_name(item)) cell.child(menu_icon_element(popup, *icon, 18, tone));
-  cell.child(div().max_w(percent(100)).whitespace_nowrap().text_ellipsis().child(text(menu_tile_label(item))));
+  cell.child(text(menu_tile_label(item)).max_w(percent(100)).min_w(0).whitespace_nowrap().text_ellipsis());
   return cell;
 }
 

@@ -39,12 +39,23 @@ AnyElement bounds_probe(std::function<void(Bounds)> record) {
       .inset(0);
 }
 
+// Inside a card with a 1 px border: the probe reaches over the border.
 AnyElement card_bounds_recorder(const HistoryMenuState& s, std::uint64_t which) {
   auto cards = s.card_bounds;
-  return bounds_probe([cards, which](Bounds b) {
+  auto record = [cards, which](Bounds b) {
     (*cards)[which] = RegionRect{b.origin.x - 8, b.origin.y - 8, b.size.width + 16, b.size.height + 16};
-  });
+  };
+  return canvas<int>([record](Bounds b, Window&, App&) {
+           record(b);
+           return 0;
+         },
+                     [](Bounds, int&, Window&, App&) {})
+      .absolute()
+      .inset(-1);
 }
+
+// One line cut with "…".
+Text cut_text(std::string content) { return text(std::move(content)).min_w(0).whitespace_nowrap().text_ellipsis(); }
 
 struct Builder {
   ContextMenuPopup& popup;
@@ -176,8 +187,7 @@ struct Builder {
     h.child(std::move(icon_box));
     h.child(div().flex_1().min_w(0).flex_row().items_center().gap(6)
                 .child(div().flex_none().text_size(11).child(text(s.subject.kind)))
-                .child(div().flex_1().min_w(0).text_size(10).text_color(c.muted).whitespace_nowrap().text_ellipsis()
-                           .child(text(s.subject.title))));
+                .child(cut_text(s.subject.title).flex_1().text_size(10).text_color(c.muted)));
     h.child(div().flex_none().text_size(10).text_color(c.muted)
                 .child(text(std::to_string(s.subject.item_count) + " " + items_word())));
     h.tooltip(text_tooltip_builder(s.subject.title, popup.theme()));
@@ -276,7 +286,7 @@ struct Builder {
     const Hsla dot = d.online ? Hsla{0.3947f, 0.7056f, 0.4529f, 1.0f} : c.muted;
     Div content = div().size_full().flex_row().items_center().gap(8).padding_x(px(7));
     content.child(menu_icon_element(popup, d.icon, 16, c.text_secondary));
-    content.child(div().flex_1().min_w(0).whitespace_nowrap().text_ellipsis().child(text(d.name)));
+    content.child(cut_text(d.name).flex_1());
     content.child(div().flex_none().flex_row().items_center().gap(4).text_size(10).text_color(c.muted)
                       .child(div().size(4).rounded(9999).bg(dot))
                       .child(text(d.online ? std::string(bilingual("在线", "Online"))
