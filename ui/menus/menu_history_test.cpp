@@ -326,7 +326,9 @@ TEST_F(HistoryMenu, WatchDismissesWhenTheKeyboardBindingIsRefusedAndEndsQuietlyW
 
 TEST_F(HistoryMenu, MainListScrollClosesTheSubmenu) {
   s->set_monitors({p::sim::MonitorState{{0, 0, 1920, 200}, {0, 0, 1920, 200}, 96, true}});
+  entries = {item("paste", "Paste")};
   for (int i = 0; i < 8; ++i) entries.push_back(item("extra-" + std::to_string(i), "Extra"));
+  entries.push_back(item("lan-share", "Share"));
   ASSERT_EQ(open(500, 10), std::nullopt);
   EXPECT_TRUE(key("up"));
   EXPECT_TRUE(key("right"));
@@ -338,6 +340,7 @@ TEST_F(HistoryMenu, MainListScrollClosesTheSubmenu) {
   };
   scroll_to(base + 0.09f);
   tick(1);
+
   EXPECT_TRUE(state().submenu_open);
   scroll_to(base + 5);
   tick(1);
