@@ -364,5 +364,30 @@ TEST_F(HistoryMenu, GenericOpeningOrClosingDropsTheHistoryStateAndItsKeys) {
   EXPECT_EQ(view().history, nullptr);
 }
 
+TEST_F(HistoryMenu, TheMenusOwnKeyListenerUsesTheSameTable) {
+  ASSERT_EQ(open(), std::nullopt);
+  ASSERT_TRUE(cx.simulate_keystrokes(popup(), "down down"));
+  EXPECT_EQ(selection(), "Action(\"delete\")");
+  ASSERT_TRUE(cx.simulate_keystrokes(popup(), "ctrl-shift-home alt-up"));  // other modifiers: not the menu's
+  EXPECT_EQ(selection(), "Action(\"delete\")");
+  ASSERT_TRUE(cx.simulate_keystrokes(popup(), "home"));
+  EXPECT_EQ(selection(), "Action(\"paste\")");
+  ASSERT_TRUE(cx.simulate_keystrokes(popup(), "shift-tab"));
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].second, HistoryAction{HistoryActionDismiss{}});
+}
+
+TEST(HistoryMenuKeyNames, FormedLikeTheHostsNames) {
+  auto name = [](std::string_view keystroke) {
+    return history_menu_key_name(KeyDownEvent{*Keystroke::parse(keystroke), false});
+  };
+  EXPECT_EQ(name("ctrl-c"), "ctrl-c");
+  EXPECT_EQ(name("down"), "down");
+  EXPECT_EQ(name("shift-tab"), "tab");
+  EXPECT_EQ(name("shift-down"), std::nullopt);
+  EXPECT_EQ(name("ctrl-shift-c"), std::nullopt);
+  EXPECT_EQ(name("alt-left"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vantrell::ui
