@@ -377,6 +377,42 @@ TEST_F(HistoryMenu, TheMenusOwnKeyListenerUsesTheSameTable) {
   EXPECT_EQ(actions[0].second, HistoryAction{HistoryActionDismiss{}});
 }
 
+TEST_F(HistoryMenu, SelectionHighlightsFadeOver120Milliseconds) {
+  ASSERT_EQ(open(), std::nullopt);
+  auto value = [&](const std::string& key) {
+    const HistoryMenuState& st = state();
+    return cubic_bezier_ease(st.highlights.at(key), cx.app().clock().steady_now());
+  };
+  EXPECT_FLOAT_EQ(value("Action(\"paste\")"), 1);
+  EXPECT_TRUE(key("down"));
+  cx.advance_clock(milliseconds(60));
+  cx.run_until_parked();
+  const float old_value = value("Action(\"paste\")");
+  const float new_value = value("Action(\"copy-only\")");
+  EXPECT_GT(old_value, 0.05f);
+  EXPECT_LT(old_value, 0.95f);
+  EXPECT_GT(new_value, 0.05f);
+  EXPECT_LT(new_value, 0.95f);
+  cx.advance_clock(milliseconds(60));
+  cx.run_until_parked();
+  EXPECT_FLOAT_EQ(value("Action(\"paste\")"), 0);
+  EXPECT_FLOAT_EQ(value("Action(\"copy-only\")"), 1);
+}
+
+TEST_F(HistoryMenu, LanShareWithoutDevicesSendsNothingAndItsArrowOpensTheSubmenuOnClick) {
+  ASSERT_EQ(open(), std::nullopt);
+  const std::string lan = row_id("Action(\"lan-share\")");
+  ASSERT_TRUE(cx.simulate_click(popup(), lan));
+  EXPECT_TRUE(actions.empty());  // "lan-share" with no devices sends nothing
+  const std::uint64_t generation = state().keyboard_generation;
+  ASSERT_TRUE(cx.simulate_click(popup(), row_id("LanArrow")));
+  EXPECT_TRUE(state().submenu_open);
+  EXPECT_EQ(selection(), "AllDevices");
+  // Pointing at the arrow and clicking it each raise the generation.
+  EXPECT_EQ(state().keyboard_generation, generation + 2);
+  EXPECT_EQ(host->binds.back().generation, generation + 2);
+}
+
 TEST(HistoryMenuKeyNames, FormedLikeTheHostsNames) {
   auto name = [](std::string_view keystroke) {
     return history_menu_key_name(KeyDownEvent{*Keystroke::parse(keystroke), false});

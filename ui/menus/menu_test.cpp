@@ -102,6 +102,19 @@ TEST_F(GenericMenu, AnchorsNearTheEdgesMoveTheWindowInside) {
   EXPECT_LE(bounds("context-menu-card")->size.height, 60 - 16);
 }
 
+TEST(ContextMenuPlacement, ScalesTheWindowAndItsMargin) {
+  MenuWindowPlacement p = place_context_menu({312, 72}, 1000, 500, WorkArea{0, 0, 1920, 1040, 1.5});
+  EXPECT_EQ(p.width, 492);
+  EXPECT_EQ(p.height, 132);
+  EXPECT_EQ(p.x, 988);
+  EXPECT_EQ(p.y, 488);
+  EXPECT_FALSE(p.clipped);
+  // A work area on a second monitor left of the first.
+  p = place_context_menu({312, 72}, -1270, 10, WorkArea{-1280, 0, 1280, 1024, 1});
+  EXPECT_EQ(p.x, -1278);
+  EXPECT_EQ(p.y, 2);
+}
+
 TEST_F(GenericMenu, OpeningForAStaleSessionFailsAndChangesNothing) {
   ASSERT_EQ(open({item("a", "First")}), std::nullopt);
   const p::Rect before = popup_rect();
