@@ -18,17 +18,6 @@ namespace vantrell::ui {
 
 namespace {
 
-// Puts the previous native owner back whatever the outcome.
-struct OwnerScope {
-  NativeOwner previous;
-  OwnerScope(const MenuHostRef& host, std::uint64_t session)
-      : previous(set_current_native_owner(
-            make_native_owner([host, session] { return host->is_popup_session_current(session); }, nullptr))) {}
-  ~OwnerScope() { set_current_native_owner(previous); }
-  OwnerScope(const OwnerScope&) = delete;
-  OwnerScope& operator=(const OwnerScope&) = delete;
-};
-
 // Whether a click drawn for `session` may still act.
 bool popup_acts_for(const ContextMenuPopup& popup, std::uint64_t session) {
   return popup.session_id != 0 && popup.session_id == session && popup.host &&
@@ -69,7 +58,8 @@ AnyElement item_row(const ContextMenuPopup& popup, const MenuItem& item, const C
   return row;
 }
 
-AnyElement chip(const ContextMenuPopup& popup, const MenuItem& item, const Colors& c, float content_width,
+// A wrapped chip: the entry's own label, 12·n + 37 wide at most the content.
+AnyElement build_context_menu_chip(const ContextMenuPopup& popup, const MenuItem& item, const Colors& c, float content_width,
                 WeakEntity<ContextMenuPopup> self) {
   const Hsla tone = item.danger ? c.error : c.accent;
   Div row = interactive_row(popup, item, self);
@@ -83,7 +73,8 @@ AnyElement chip(const ContextMenuPopup& popup, const MenuItem& item, const Color
   return row;
 }
 
-AnyElement tile(const ContextMenuPopup& popup, const MenuItem& item, const Colors& c, float width,
+// A tile of the grid: the icon over the short label of its id.
+AnyElement build_context_menu_row(const ContextMenuPopup& popup, const MenuItem& item, const Colors& c, float width,
                 WeakEntity<ContextMenuPopup> self) {
   const Hsla tone = item.danger ? c.error : c.accent;
   Div cell = interactive_row(popup, item, self);
@@ -102,7 +93,7 @@ AnyElement group_row(const ContextMenuPopup& popup, const MenuGroupRow& group, c
     column.gap(4);
     for (const auto& line : menu_chip_lines(group.items, content)) {
       Div row = div().flex_row().gap(4);
-      for (std::size_t i : line) row.child(chip(popup, group.items[i], c, content, self));
+      for (std::size_t i : line) row.child(build_context_menu_chip(popup, group.items[i], c, content, self));
       column.child(std::move(row));
     }
   } else {
@@ -112,7 +103,7 @@ AnyElement group_row(const ContextMenuPopup& popup, const MenuGroupRow& group, c
     for (std::size_t start = 0; start < group.items.size(); start += columns) {
       Div row = div().flex_row().gap(2);
       for (std::size_t i = start; i < std::min(start + columns, group.items.size()); ++i) {
-        row.child(tile(popup, group.items[i], c, width, self));
+        row.child(build_context_menu_row(popup, group.items[i], c, width, self));
       }
       column.child(std::move(row));
     }
@@ -182,6 +173,12 @@ Window& ensure_popup_window(ContextMenuSlot& slot, App& app) {
   return window;
 }
 
+PopupOwnerScope::PopupOwnerScope(const MenuHostRef& host, std::uint64_t session)
+    : previous_(set_current_native_owner(make_native_owner(
+          [host, session] { return host->is_popup_session_current(session); }, current_native_owner()))) {}
+
+PopupOwnerScope::~PopupOwnerScope() { set_current_native_owner(previous_); }
+
 std::optional<std::string> run_menu_native_step(Window& window, NativeStep step) {
   auto hwnd = native_window_hwnd(window);
   if (!hwnd) return hwnd.error();
@@ -197,7 +194,7 @@ std::optional<std::string> open_context_menu(ContextMenuSlot& slot, const MenuHo
                                              MenuActionHandler handler, App& app) {
   if (!host || !host->is_popup_session_current(session)) return menu_closed_text();
   MenuHostRef clone = host;
-  OwnerScope scope(clone, session);
+  PopupOwnerScope scope(clone, session);
   std::vector<ContextMenuRow> rows = build_context_menu_rows(entries);
   const MenuCardSize card = estimate_context_menu_size(rows);
   auto work = menu_work_area_at(anchor_x, anchor_y);

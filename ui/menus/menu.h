@@ -95,6 +95,19 @@ Window& ensure_popup_window(ContextMenuSlot& slot, App& app);
 // The slot's window, or none when it no longer exists.
 Window* popup_window(const ContextMenuSlot& slot, App& app);
 std::string menu_window_title();
+// While it lives, native steps act only while the popup session is the
+// host's current one (and the owner before it holds); the previous owner
+// comes back at the end whatever the outcome.
+class PopupOwnerScope {
+ public:
+  PopupOwnerScope(const MenuHostRef& host, std::uint64_t session);
+  ~PopupOwnerScope();
+  PopupOwnerScope(const PopupOwnerScope&) = delete;
+  PopupOwnerScope& operator=(const PopupOwnerScope&) = delete;
+
+ private:
+  NativeOwner previous_;
+};
 // Runs a native step on the window now, while the thread's current native
 // owner holds; its error text otherwise.
 std::optional<std::string> run_menu_native_step(Window& window, NativeStep step);

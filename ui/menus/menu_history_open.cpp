@@ -12,16 +12,6 @@ namespace vantrell::ui {
 
 namespace {
 
-struct OwnerScope {
-  NativeOwner previous;
-  OwnerScope(const MenuHostRef& host, std::uint64_t session)
-      : previous(set_current_native_owner(make_native_owner(
-            [host, session] { return host->is_popup_session_current(session); }, current_native_owner()))) {}
-  ~OwnerScope() { set_current_native_owner(previous); }
-  OwnerScope(const OwnerScope&) = delete;
-  OwnerScope& operator=(const OwnerScope&) = delete;
-};
-
 platform::Hwnd foreground_window() {
   NativePlatform* services = native_platform();
   return (services != nullptr && services->windows) ? services->windows->foreground_window() : 0;
@@ -109,7 +99,7 @@ std::optional<std::string> show_history_menu_window(ContextMenuSlot& slot, const
                                                     const MenuAppearance& appearance, bool dark,
                                                     HistoryActionHandler handler, App& app) {
   MenuHostRef clone = host;
-  OwnerScope scope(clone, session);
+  PopupOwnerScope scope(clone, session);
   Window& window = ensure_popup_window(slot, app);
   if (!slot.popup) return std::string(kWindowNotFound);
   slot.popup->update(app, [&](ContextMenuPopup& popup, MenuCx& cx) {
@@ -223,7 +213,7 @@ void collect_menu_input_regions(const ContextMenuPopup& popup, Window& window, A
     if (!host->is_popup_session_current(session) || *applied != list) return;
     Window* w = a.window(id);
     if (w == nullptr || w->closed()) return;
-    OwnerScope scope(host, session);
+    PopupOwnerScope scope(host, session);
     if (auto e = run_menu_native_step(*w, [&](Hwnd h) { return set_native_popup_input_regions(h, list); })) {
       std::fprintf(stderr, "%s\n", e->c_str());
     }
