@@ -213,6 +213,22 @@ TEST_F(HistoryMenu, DeviceSubmenuListsDevicesAndWidensTheInputRegion) {
   EXPECT_EQ(actions[0].second, HistoryAction{HistoryActionPeer{"d3"}});
 }
 
+TEST_F(HistoryMenu, SubmenuStaysInsideAShortWorkArea) {
+  s->set_monitors({p::sim::MonitorState{{0, 0, 1920, 260}, {0, 0, 1920, 260}, 96, true}});
+  devices = {{"d1", "Desk", "desktop", true, true}, {"d2", "Phone", "phone", true, true},
+             {"d3", "Tablet", "phone", false, true}};
+  ASSERT_EQ(open(500, 250), std::nullopt);
+  EXPECT_TRUE(key("up"));
+  EXPECT_TRUE(key("right"));
+  const Bounds card = *bounds("history-device-menu-1-1");
+  EXPECT_FLOAT_EQ(card.size.height, 160);
+  // The LAN row sits low: the card is pulled up to end at the work area's bottom margin.
+  const p::Rect window = popup_rect();
+  EXPECT_LE(window.top + card.origin.y + card.size.height, 260 - 8 + 0.5f);
+  EXPECT_LT(card.origin.y, bounds(lan_row_id())->origin.y);
+  EXPECT_GE(window.top + card.origin.y, 8 - 0.5f);
+}
+
 TEST_F(HistoryMenu, EmptyDeviceListShowsItsRow) {
   ASSERT_EQ(open(), std::nullopt);
   EXPECT_TRUE(key("up"));
