@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/host_helpers/host_helpers_registration.h"
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
@@ -79,6 +80,8 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   text_actions::register_text_actions_host(registrations);
+  // The pin job of the host runtime is bound here once it is available.
+  register_host_helpers(registrations, PinOverlayServices{});
   return registrations;
 }
 

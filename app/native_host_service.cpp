@@ -15,6 +15,7 @@
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
 #include "core/host/history_retention.h"
+#include "core/host_helpers/service_wakeup.h"
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
@@ -232,16 +233,23 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   // deadlines wakes the loop.
   std::shared_ptr<WindowStateWriter> writer = window_state_writer(record->host);
   MaintenanceWork work;
-  work.next_delay = [weak_host, writer, clock = &clock]() -> std::optional<Nanos> {
+  work.next_delay = [weak_host, writer]() -> std::optional<Nanos> {
     auto host = weak_host();
-    std::optional<Nanos> delay = host ? pending_clear_delay(*host) : std::nullopt;
-    if (auto window_states = writer ? window_state_delay(*writer, *clock) : std::nullopt) {
-      delay = delay ? std::min(*delay, *window_states) : *window_states;
+    if (!host) return std::nullopt;
+    ServiceWakeupSources sources;
+    if (writer) {
+      sources.window_state_queue = [writer] {
+        const std::optional<SteadyTime> due = next_window_state_due(*writer);
+        return WakeupCellProbe{false, due.has_value(), due};
+      };
     }
-    return delay;
+    return next_service_wakeup(*host, sources);
   };
   work.run_due = [weak_host, writer] {
-    if (auto host = weak_host()) (void)commit_due_pending_clear(*host);
+    if (auto host = weak_host()) {
+      (void)commit_due_pending_clear(*host);
+      run_history_retention(*host, false);
+    }
     if (writer) flush_due_window_states(*writer);
   };
   runtime.post_blocking([cells = record->host.cells, clock = &clock, work = std::move(work),
