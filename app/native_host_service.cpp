@@ -15,6 +15,7 @@
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
 #include "core/host/history_retention.h"
+#include "core/host_helpers/pin_tools.h"
 #include "core/host_helpers/service_wakeup.h"
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
@@ -257,7 +258,12 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     run_host_maintenance_loop(cells->maintenance_notifier, *clock, std::move(work), std::move(stop));
   });
   // The input routing tick, whenever the hooks leave work for it.
-  set_quick_paste_services(record->host, program_quick_paste_services());
+  QuickPasteServices quick_paste = program_quick_paste_services();
+  quick_paste.pin_tools_available = [desktop = record->host.shared->desktop, clock = &clock] {
+    const DesktopIo io{*desktop, *clock, [desktop] { return is_headless_mode(desktop->system->environment()); }};
+    return pin_tools_available(io);
+  };
+  set_quick_paste_services(record->host, std::move(quick_paste));
   runtime.post_blocking([host = clone_host_handle(record->host), stop = record->stop_tasks]() mutable {
     run_input_routing_loop(host, std::move(stop));
   });
