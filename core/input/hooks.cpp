@@ -342,6 +342,7 @@ bool resync_input_state(InputShared& shared, HostState& host_state, platform::In
   if (!shared.resync_requested.exchange(false)) return true;
   auto* state = host_state.parts.find<InputState>();
   if (state == nullptr) return true;
+  if (state->reset_session_keys) state->reset_session_keys(host_state);
   state->keys_down.reset();
   state->popup_esc_latch = false;
   state->quick_paste_esc_latch = false;
