@@ -93,7 +93,11 @@ SurfaceRequestCheck menu_session_guard(const Host& host, const SurfaceSessionTic
     Host host;
     SurfaceSessionTicket ticket;
   };
-  auto held = std::make_shared<const Held>(Held{clone_host_handle(host), ticket});
+  // The check needs none of the handle's hooks; leaving them out keeps a
+  // hook that holds guarded jobs from holding itself.
+  Host checked = clone_host_handle(host);
+  checked.hooks = SideEffectHooks{};
+  auto held = std::make_shared<const Held>(Held{std::move(checked), ticket});
   if (behaviour == MenuGuardCheck::InputTarget) {
     return [held]() { return require_menu_input_target(held->host, held->ticket); };
   }
