@@ -130,6 +130,9 @@ struct InputState {
   std::function<bool(HostState&, const KeyEvent&, platform::Hwnd foreground, bool repeat)> session_keys;
   // Their reset when routing catches up after missed events.
   std::function<void(HostState&)> reset_session_keys;
+  // A mouse button pressed at a screen point (the sessions that end on a
+  // click elsewhere).
+  std::function<void(HostState&, std::int32_t x, std::int32_t y)> session_mouse_press;
 };
 
 }  // namespace vantrell

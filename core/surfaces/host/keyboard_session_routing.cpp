@@ -65,6 +65,12 @@ bool route_session_keys(HostState& state, const KeyEvent& event, platform::Hwnd 
   return route_menu_key(*r, *part, key, event.down, foreground, epoch);
 }
 
+void route_session_mouse_press(HostState& state, std::int32_t x, std::int32_t y) {
+  if (NativeSurfaceState* part = native_surface_state(state); part && part->file_line_keyboard.active) {
+    file_line_mouse_press(part->file_line_keyboard, x, y);
+  }
+}
+
 void reset_session_keys(HostState& state) {
   auto r = window_registry(state);
   if (!r) return;
@@ -88,6 +94,7 @@ void register_native_surfaces(HostRegistrations& registrations) {
     if (auto* input = parts.find<InputState>()) {
       input->session_keys = route_session_keys;
       input->reset_session_keys = reset_session_keys;
+      input->session_mouse_press = route_session_mouse_press;
     }
     return {};
   });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/host/host.h"
 #include "core/host/host_registrations.h"
 #include "core/input/hooks.h"
@@ -14,6 +16,10 @@ namespace vantrell {
 
 // Under the host lock. Whether the key is swallowed.
 bool route_session_keys(HostState& state, const KeyEvent& event, platform::Hwnd foreground, bool repeat);
+
+// A mouse press at a screen point: outside the file line's items it ends
+// the file line's session.
+void route_session_mouse_press(HostState& state, std::int32_t x, std::int32_t y);
 
 // Input routing caught up after missed key events: the popup's queue is
 // reset and its key slots let go.

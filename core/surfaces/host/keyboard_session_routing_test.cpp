@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "core/input/active_window.h"
@@ -149,6 +150,44 @@ TEST_F(KeyboardRouting, ContextMenuQueuesNavigationRepeatsOnly) {
   }
   EXPECT_TRUE(drain_context_menu_keyboard(host_.host(), 5).empty());
   EXPECT_FALSE(begin_context_menu_keyboard_session(host_.host(), 5, menu, 5, 2));
+}
+
+TEST_F(KeyboardRouting, InvalidLayoutIsRefusedWithItsMessage) {
+  auto ticket = open_fifo_preview_ticket(host_.host(), 9, clipboard_);
+  ASSERT_TRUE(ticket);
+  FifoKeyboardLayout layout = preview_layout();
+  layout.controls = {C::of_row(0), C::start()};  // no Cancel
+  auto lease = bind_fifo_keyboard(host_.host(), *ticket, layout);
+  ASSERT_FALSE(lease);
+  EXPECT_EQ(lease.error().message, kFifoLayoutInvalidMessage);
+}
+
+class ShownFileLine : public FileLineSource {
+ public:
+  bool file_line_shown(const HostState&) const override { return true; }
+  bool reopen_display_active(const HostState&) const override { return false; }
+  bool file_browser_navigating(const HostState&) const override { return false; }
+};
+
+TEST_F(KeyboardRouting, FileLineTakesItsKeysUntilAnotherKeyOrAClickElsewhere) {
+  host_.with([](HostState&, WindowRegistry& r, NativeSurfaceState& part) {
+    r.surfaces.popup.open = false;
+    part.file_line_source = std::make_shared<ShownFileLine>();
+  });
+  const FileLineRect items[] = {{0, 0, 100, 20}};
+  ASSERT_TRUE(bind_file_line_keyboard(host_.host(), 55, 1, true, items));
+  EXPECT_TRUE(key(40));
+  EXPECT_TRUE(key(40));  // auto-repeat of a navigation key
+  key(40, false);
+  EXPECT_TRUE(tap(46));
+  const auto events = drain_file_line_keyboard(host_.host(), 1);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].key, "Delete");
+  EXPECT_TRUE(file_line_key_event_is_current(host_.host(), events[2]));
+
+  host_.with([](HostState& s, WindowRegistry&, NativeSurfaceState&) { route_session_mouse_press(s, 500, 500); });
+  EXPECT_FALSE(tap(40));
+  EXPECT_FALSE(file_line_key_event_is_current(host_.host(), events[2]));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class SurfacesHost {
     input_ = parts.find<InputState>();
     input_->session_keys = route_session_keys;
     input_->reset_session_keys = reset_session_keys;
+    input_->session_mouse_press = route_session_mouse_press;
     parts.find<NativeSurfaceState>()->menus = menus_;
   }
 
