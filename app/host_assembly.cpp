@@ -6,9 +6,11 @@
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
+#include "core/input/pin_overlay.h"
 #include "core/menus/host/file_browser_state.h"
 #include "core/menus/host/file_menu_host.h"
 #include "core/menus/host/host_icons.h"
+#include "core/paste/host/host_toast.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/quick_paste_state.h"
 #include "core/requests/clip_verb.h"
@@ -79,6 +81,12 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   text_actions::register_text_actions_host(registrations);
+  PinOverlayServices pin_overlay;
+  pin_overlay.show_toast = [](const Host& host, const PinOverlayToast& toast,
+                              const std::optional<SurfaceSessionTicket>&) {
+    publish_toast(host, toast.message, toast.level, toast.title, toast.duration_ms, toast.placement);
+  };
+  register_pin_overlay_services(registrations, std::move(pin_overlay));
   return registrations;
 }
 
