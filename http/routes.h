@@ -22,5 +22,6 @@ HandlerOutcome presets_save_route(ApiRequest& request, const PathParams& params,
 HandlerOutcome presets_import_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 
 HandlerOutcome file_icon_route(ApiRequest& request, const PathParams& params, const ApiState& state);
+HandlerOutcome vector_icon_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 
 }  // namespace vantrell::http
