@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/input/file_line_host.h"
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
@@ -87,6 +88,20 @@ HostRegistrations assemble_host_registrations() {
     publish_toast(host, toast.message, toast.level, toast.title, toast.duration_ms, toast.placement);
   };
   register_pin_overlay_services(registrations, std::move(pin_overlay));
+  FileLineConfigAccess file_line;
+  file_line.copy = [](HostState& state) -> std::expected<FileLineConfigAccess::Copy, std::string> {
+    const auto* menu = state.parts.find<FileMenuState>();
+    if (menu == nullptr) return std::unexpected(std::string("文件菜单配置不可用。"));
+    // While the stored file could not be read, no edit may replace it.
+    if (const auto* failure = state.parts.find<FileMenuLoadFailure>(); failure && failure->message) {
+      return std::unexpected(*failure->message);
+    }
+    return FileLineConfigAccess::Copy{menu->paths, menu->config_path};
+  };
+  file_line.replace = [](HostState& state, const FileMenuPaths& paths) {
+    if (auto* menu = state.parts.find<FileMenuState>()) menu->paths = paths;
+  };
+  register_file_line_config_access(registrations, std::move(file_line));
   return registrations;
 }
 
