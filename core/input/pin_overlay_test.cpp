@@ -213,6 +213,16 @@ TEST_F(PinOverlayTest, FailuresEndTheJobWithTheirTextInTheToast) {
   EXPECT_EQ(logged("Pin overlay failed").size(), 2u);
 }
 
+TEST_F(PinOverlayTest, HeadlessModeCopiesButNeverPinsOrPauses) {
+  Host host = open_with(true);
+  environment().set("VANTRELL_LISKER_HEADLESS", "1");
+  run_through(job(host, {record_of("i1", ClipKind::ImageClipItem), record_of("i2", ClipKind::ImageClipItem)}), {});
+  EXPECT_EQ(recorded_->batches, (std::vector<std::vector<std::string>>{{"i1"}}));
+  EXPECT_TRUE(shell_calls().empty());
+  ASSERT_EQ(recorded_->toasts.size(), 1u);
+  EXPECT_EQ(recorded_->toasts[0].message, "贴图失败：pin overlay is disabled in headless mode");
+}
+
 TEST_F(PinOverlayTest, AnotherProgramWritingDuringTheSettleStopsTheJob) {
   Host host = open_with(true);
   run_through(job(host, {record_of("a", ClipKind::TextClipItem)}), {milliseconds(60)}, [&](std::size_t) {

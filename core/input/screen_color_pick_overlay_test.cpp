@@ -171,6 +171,25 @@ TEST_F(ScreenColorPickTest, EscARightClickOrLosingTheForegroundEndWithoutAColour
   }
 }
 
+TEST_F(ScreenColorPickTest, TheOwnerComesBackWhenTheUserEndedThePick) {
+  owner_ = white_window();
+  auto pick = start();
+  const platform::Hwnd window = picker_window();
+  for (int wait = 0; wait < 500 && sim_.desktop.windows->foreground_window() != window; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  session().user_key(platform::kVkEscape, true);
+  ASSERT_TRUE(finish(pick));
+  EXPECT_EQ(sim_.desktop.windows->foreground_window(), owner_);
+}
+
+TEST_F(ScreenColorPickTest, AnUnusableVirtualScreenIsAnError) {
+  session().set_monitors({});
+  const PickResult result = pick_screen_color(sim_.desktop, clock_, 0, {});
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "无法确定屏幕范围。");
+}
+
 TEST_F(ScreenColorPickTest, NoActivationWithinTwoSecondsIsAnError) {
   session().set_foreground_policy(platform::sim::ForegroundPolicy::Refuse);
   auto pick = start();
