@@ -8,6 +8,7 @@
 #include "core/host/host_lifecycle.h"
 #include "core/host/host_reports.h"
 #include "core/host/process_filter_store.h"
+#include "core/input/fa_vector.h"
 #include "core/menus/host/host_icons.h"
 #include "core/requests/dispatch_host_request.h"
 #include "core/records/host_reply.h"
@@ -76,6 +77,7 @@ class HostApi final : public http::ApiHost {
     };
     return resolve_host_icon(host_, view(path), view(proc), view(spec));
   }
+  json::Value lookup_vector_icon(std::string_view spec) override { return vantrell::lookup_vector_icon(spec); }
 
  private:
   Host host_;

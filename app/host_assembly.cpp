@@ -5,13 +5,16 @@
 #include "core/clipboard_formats/clip_filter.h"
 #include "core/host_helpers/host_helpers_registration.h"
 #include "core/host_helpers/pin_tools.h"
+#include "core/input/file_line_host.h"
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
+#include "core/input/pin_overlay.h"
 #include "core/menus/host/file_browser_state.h"
 #include "core/menus/host/file_menu_host.h"
 #include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_executors.h"
+#include "core/paste/host/host_toast.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/quick_paste_state.h"
 #include "core/requests/clipboard_change_actions.h"
@@ -90,8 +93,27 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   text_actions::register_text_actions_host(registrations);
-  // The pin job of the host runtime is bound here once it is available.
-  register_host_helpers(registrations, PinOverlayServices{});
+  PinOverlayServices pin_overlay;
+  pin_overlay.show_toast = [](const Host& host, const PinOverlayToast& toast,
+                              const std::optional<SurfaceSessionTicket>&) {
+    publish_toast(host, toast.message, toast.level, toast.title, toast.duration_ms, toast.placement);
+  };
+  register_pin_overlay_services(registrations, std::move(pin_overlay));
+  FileLineConfigAccess file_line;
+  file_line.copy = [](HostState& state) -> std::expected<FileLineConfigAccess::Copy, std::string> {
+    const auto* menu = state.parts.find<FileMenuState>();
+    if (menu == nullptr) return std::unexpected(std::string("文件菜单配置不可用。"));
+    // While the stored file could not be read, no edit may replace it.
+    if (const auto* failure = state.parts.find<FileMenuLoadFailure>(); failure && failure->message) {
+      return std::unexpected(*failure->message);
+    }
+    return FileLineConfigAccess::Copy{menu->paths, menu->config_path};
+  };
+  file_line.replace = [](HostState& state, const FileMenuPaths& paths) {
+    if (auto* menu = state.parts.find<FileMenuState>()) menu->paths = paths;
+  };
+  register_file_line_config_access(registrations, std::move(file_line));
+  register_host_helpers(registrations);
   return registrations;
 }
 

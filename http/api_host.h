@@ -62,6 +62,12 @@ class ApiHost {
     (void)spec;
     return std::unexpected(std::string("no icon"));
   }
+
+  // The built-in vector icon a spec names, or null. Touches no host state.
+  virtual json::Value lookup_vector_icon(std::string_view spec) {
+    (void)spec;
+    return nullptr;
+  }
 };
 
 }  // namespace vantrell::http

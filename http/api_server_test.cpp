@@ -492,6 +492,19 @@ TEST_F(ApiServerTest, FileIconRouteAnswersPngOrRefusesOrIsAbsent) {
   EXPECT_EQ(absent.body, "");
 }
 
+TEST_F(ApiServerTest, VectorIconRouteAnswersTheIconOrRefusesOrIsAbsent) {
+  const Answer icon = exchange(request_text("GET", "/api/icons/fa-vector?spec=fa%3ALight_Folder"));
+  EXPECT_EQ(icon.status, 200);
+  EXPECT_EQ(icon.header("cache-control"), "private, max-age=86400");
+  EXPECT_EQ(icon.body, R"({"path":"M0 0","icon":"Light_Folder"})");
+  for (std::string_view query : {"", "?spec=", "?spec=%20%20"}) {
+    const Answer missing = exchange(request_text("GET", "/api/icons/fa-vector" + std::string(query)));
+    EXPECT_EQ(missing.status, 400) << query;
+    EXPECT_EQ(missing.body, R"({"error":"Missing spec"})") << query;
+  }
+  EXPECT_EQ(exchange(request_text("GET", "/api/icons/fa-vector?spec=fa%3ANope")).status, 404);
+}
+
 TEST_F(ApiServerTest, OleDragRouteAnswersTheHostsReplyOrItsErrorAs400) {
   const std::string json = "Content-Type: application/json\r\n";
   const Answer started = exchange(request_text("POST", "/api/clip/ole-drag", R"({"ids": ["a", "b"]})", json));

@@ -23,5 +23,6 @@ HandlerOutcome presets_import_route(ApiRequest& request, const PathParams& param
 HandlerOutcome ole_drag_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 
 HandlerOutcome file_icon_route(ApiRequest& request, const PathParams& params, const ApiState& state);
+HandlerOutcome vector_icon_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 
 }  // namespace vantrell::http

@@ -3,6 +3,7 @@
 // cannot be found or drawn is simply absent (404, empty body).
 #include <array>
 
+#include "core/base/text.h"
 #include "http/body_readers.h"
 #include "http/responses.h"
 #include "http/routes.h"
@@ -25,6 +26,20 @@ HandlerOutcome file_icon_route(ApiRequest& request, const PathParams&, const Api
     }
     return ApiResponse{404, {}, {}};
   });
+}
+
+// Answered on the runtime's worker: the lookup touches no host state.
+HandlerOutcome vector_icon_route(ApiRequest& request, const PathParams&, const ApiState& state) {
+  static constexpr std::array<std::string_view, 1> kFields = {"spec"};
+  auto query = read_query_record(request.query, kFields);
+  if (!query) return std::move(query.error());
+  const std::optional<std::string>& spec = (*query)[0];
+  if (!spec || text::is_blank(*spec)) return error_answer(400, "Missing spec");
+  const json::Value icon = state.host->lookup_vector_icon(*spec);
+  if (icon.is_null()) return ApiResponse{404, {}, {}};
+  ApiResponse answer = json_answer(icon);
+  answer.headers.emplace_back("Cache-Control", "private, max-age=86400");
+  return answer;
 }
 
 }  // namespace vantrell::http

@@ -155,6 +155,13 @@ class FakeHost : public ApiHost {
     if (path == "C:\\a.png") return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'};
     return std::unexpected(std::string("no icon"));
   }
+  json::Value lookup_vector_icon(std::string_view spec) override {
+    if (spec != "fa:Light_Folder") return nullptr;
+    json::Object icon;
+    icon.push_back("path", "M0 0");
+    icon.push_back("icon", "Light_Folder");
+    return icon;
+  }
 
   // Drags: a body without ids is refused as a drag already running.
   Result<json::Value> begin_ole_drag_by_ids(const json::Value& params) override {

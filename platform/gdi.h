@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/desktop_types.h"
 
@@ -56,6 +58,28 @@ struct BitmapInfoHeader {
   std::uint32_t clr_important = 0;
 };
 
+// A colour as 0x00BBGGRR.
+using ColorRef = std::uint32_t;
+
+// Font weights and qualities a font may ask for.
+inline constexpr std::int32_t kFwSemibold = 600;
+inline constexpr std::uint8_t kDefaultCharset = 1;
+inline constexpr std::uint8_t kCleartypeQuality = 5;
+
+struct FontSpec {
+  std::string face;
+  std::int32_t height = 0;  // pixels
+  std::int32_t weight = 400;
+  std::uint8_t charset = kDefaultCharset;
+  std::uint8_t quality = 0;
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// `draw_text` formats: centred horizontally (1), vertically (4), on one line (0x20).
+inline constexpr std::uint32_t kDtCenter = 0x01;
+inline constexpr std::uint32_t kDtVCenter = 0x04;
+inline constexpr std::uint32_t kDtSingleLine = 0x20;
+
 struct DibSection {
   GdiHandle bitmap = 0;
   std::uint8_t* pixels = nullptr;  // 4 bytes a pixel (blue, green, red, unused), valid until deleted
@@ -91,6 +115,20 @@ class Gdi {
   virtual std::int32_t get_dib_bits(GdiHandle dc, GdiHandle bitmap, std::uint32_t start, std::uint32_t lines,
                                     std::uint8_t* bits, const BitmapInfoHeader& header, std::uint32_t usage) = 0;
   virtual bool gdi_flush() = 0;
+
+  // Copies a rectangle into another of any size, pixel by pixel without
+  // smoothing (COLORONCOLOR).
+  virtual bool stretch_blt(GdiHandle dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                           GdiHandle src, std::int32_t src_x, std::int32_t src_y, std::int32_t src_width,
+                           std::int32_t src_height, std::uint32_t rop) = 0;
+  // Fills a rectangle with a solid colour; frames one with a 1-pixel edge.
+  virtual bool fill_rect(GdiHandle dc, Rect rect, ColorRef colour) = 0;
+  virtual bool frame_rect(GdiHandle dc, Rect rect, ColorRef colour) = 0;
+  // A font (released with `delete_object`); 0 on failure.
+  virtual GdiHandle create_font(const FontSpec& spec) = 0;
+  // Draws the text in the rectangle with a transparent background.
+  virtual bool draw_text(GdiHandle dc, std::string_view text, Rect rect, GdiHandle font, ColorRef colour,
+                         std::uint32_t format) = 0;
 };
 
 }  // namespace vantrell::platform

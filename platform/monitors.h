@@ -30,6 +30,10 @@ struct MonitorInfo {
   bool primary = false;
 };
 
+// DPI awareness contexts: unaware (-1), per-monitor version 2 (-4).
+inline constexpr std::int64_t kDpiAwarenessUnaware = -1;
+inline constexpr std::int64_t kDpiAwarenessPerMonitorV2 = -4;
+
 class Monitors {
  public:
   virtual ~Monitors() = default;
@@ -49,6 +53,9 @@ class Monitors {
   virtual std::optional<std::uint32_t> user_notification_state() = 0;
   // Whether the user wants animations of client areas.
   virtual bool client_area_animation() = 0;
+  // SetThreadDpiAwarenessContext: the calling thread's new awareness; the
+  // previous one, 0 on failure.
+  virtual std::int64_t set_thread_dpi_awareness(std::int64_t context) = 0;
 };
 
 }  // namespace vantrell::platform

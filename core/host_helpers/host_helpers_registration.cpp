@@ -10,10 +10,10 @@
 
 namespace vantrell {
 
-void register_host_helpers(HostRegistrations& registrations, PinOverlayServices pin_services) {
+void register_host_helpers(HostRegistrations& registrations) {
   register_collect_draft_requests(registrations);
   register_automation_step_requests(registrations);
-  register_pin_requests(registrations, std::move(pin_services));
+  register_pin_requests(registrations);
   if (!registrations.services.shell_open) {
     // External targets open through the desktop's shell unless a test or the
     // assembly put another opener in place.

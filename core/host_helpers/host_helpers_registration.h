@@ -8,6 +8,6 @@
 // shell through which the host opens external targets.
 namespace vantrell {
 
-void register_host_helpers(HostRegistrations& registrations, PinOverlayServices pin_services);
+void register_host_helpers(HostRegistrations& registrations);
 
 }  // namespace vantrell

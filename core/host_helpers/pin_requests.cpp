@@ -38,11 +38,6 @@ std::string provider_param(const json::Value& params) {
 
 Status ask(const SurfaceCheck& check) { return check ? check() : Status{}; }
 
-// The part that holds the pin job service.
-struct PinOverlayPart {
-  PinOverlayServices services;
-};
-
 // A file payload for a GIF: the file drop, then the messaging programs'
 // rich-edit reference to it.
 Result<PreparedClipboardPayload> gif_file_payload(const DesktopIo& io, const std::string& path) {
@@ -57,7 +52,7 @@ Result<PreparedClipboardPayload> gif_file_payload(const DesktopIo& io, const std
 }  // namespace
 
 Result<json::Value> pin_items_overlay(const Host& host, const json::Value& params, const SurfaceCheck& check,
-                                      SurfaceCheck surface_capture) {
+                                      SurfaceCheck surface_capture, const PinJobStarter& start) {
   VANTRELL_TRY(ask(check));
   const std::vector<std::string> ids = param_item_ids(params);
   if (ids.empty()) return fail(Error::other("ids is empty."));
@@ -89,18 +84,20 @@ Result<json::Value> pin_items_overlay(const Host& host, const json::Value& param
   }
   VANTRELL_TRY(ask(check));
 
-  std::function<void(PinOverlayJob)> run_job;
-  {
-    auto state = lock_host_state(*host.shared);
-    if (const PinOverlayPart* part = state->parts.find<PinOverlayPart>()) run_job = part->services.run_job;
+  // The job asks both checks before each step; a failure stops it with the
+  // check's text.
+  auto cancel = std::make_shared<const PinCancelCheck>(
+      [check, surface_capture = std::move(surface_capture)]() -> std::optional<std::string> {
+        if (auto refused = ask(check); !refused) return refused.error().message;
+        if (auto refused = ask(surface_capture); !refused) return refused.error().message;
+        return std::nullopt;
+      });
+  PinOverlayJob job{clone_host_handle(host), std::nullopt, std::move(prepared), provider, cancel};
+  if (start) {
+    start(std::move(job));
+  } else {
+    start_pin_overlay_thread(std::move(job));
   }
-  if (!run_job) {
-    log::target("vantrell_core::host").warn("Pin overlay failed error=the pin job is not available");
-    return fail(operation_failed());
-  }
-  PinOverlayJob job{clone_host_handle(host), std::move(surface_capture), std::move(prepared), provider, check, false};
-  host.shared->runtime->adopt(spawn_named_thread(
-      "clip-pin-overlay", [run_job = std::move(run_job), job = std::move(job)]() mutable { run_job(std::move(job)); }));
   return ok_reply();
 }
 
@@ -133,11 +130,7 @@ Result<json::Value> copy_item_as_gif(const Host& host, const json::Value& params
   return ok_reply();
 }
 
-void register_pin_requests(HostRegistrations& registrations, PinOverlayServices services) {
-  auto part = std::make_shared<PinOverlayPart>(PinOverlayPart{std::move(services)});
-  registrations.state_parts.push_back(HostStatePartFactory{
-      std::type_index(typeid(PinOverlayPart)),
-      [part] { return std::static_pointer_cast<void>(std::make_shared<PinOverlayPart>(*part)); }});
+void register_pin_requests(HostRegistrations& registrations) {
   auto& handlers = registrations.services.request_handlers;
   handlers.emplace("clip.items.pinOverlay", [](const Host& host, const json::Value& params) {
     return pin_items_overlay(host, params, [] { return Status{}; });

@@ -26,12 +26,12 @@ struct JobRecorder {
   std::condition_variable cv;
   std::vector<PinOverlayJob> jobs;
 
-  PinOverlayServices services() {
-    return {[this](PinOverlayJob job) {
+  PinJobStarter starter() {
+    return [this](PinOverlayJob job) {
       std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
       cv.notify_all();
-    }};
+    };
   }
   PinOverlayJob wait_one() {
     std::unique_lock lock(mutex);
@@ -44,14 +44,6 @@ struct JobRecorder {
 
 class PinTest : public ::testing::Test {
  protected:
-  PinTest() {
-    HostRegistrations registrations;
-    register_pin_requests(registrations, recorder_.services());
-    auto state = lock_host_state(*host_.host().shared);
-    for (const HostStatePartFactory& factory : registrations.state_parts) {
-      state->parts.put_erased(factory.type, factory.create());
-    }
-  }
   DesktopIo io() { return host_desktop_io(host_.host()); }
   std::shared_ptr<platform::sim::SimShell> shell() {
     return std::dynamic_pointer_cast<platform::sim::SimShell>(host_.desktop().desktop().shell);
@@ -68,7 +60,7 @@ class PinTest : public ::testing::Test {
     return json::json_to_vec(json::Value(std::move(params)));
   }
   Result<json::Value> pin(const std::string& params) {
-    return pin_items_overlay(host_.host(), parse(params), [] { return Status{}; });
+    return pin_items_overlay(host_.host(), parse(params), [] { return Status{}; }, {}, recorder_.starter());
   }
 
   testing::HelpersHost host_;
@@ -147,9 +139,8 @@ TEST_F(PinTest, PinRequestTable) {
   ASSERT_TRUE(pin(ids_params({b, a}, " PixPin ")));
   const PinOverlayJob job = recorder_.wait_one();
   EXPECT_EQ(job.provider, "pixpin");
-  ASSERT_EQ(job.records.size(), 2u);
-  EXPECT_EQ(job.records[0].id, b);
-  EXPECT_FALSE(job.record_usage);
+  ASSERT_EQ(job.items.size(), 2u);
+  EXPECT_EQ(job.items[0].id, b);
 
   EXPECT_EQ(json::json_to_vec(pin_overlay_status(host_.host())), R"({"snipasteAvailable":false,"pixPinAvailable":true})");
   host_.set_headless(true);

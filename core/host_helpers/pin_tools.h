@@ -9,6 +9,7 @@
 
 #include "core/clipboard_formats/desktop_io.h"
 #include "core/config/data_paths.h"
+#include "core/input/pin_overlay.h"
 #include "core/records/clip_record.h"
 
 // The two outside screen-pin tools the user may run, which pin the current
@@ -20,10 +21,7 @@ namespace vantrell {
 using PinResult = std::expected<void, std::string>;
 using PinPreparation = std::function<PinResult()>;
 
-inline constexpr std::string_view kPinHeadlessMessage = "pin overlay is disabled in headless mode";
-inline constexpr std::string_view kPixPinNotRunningMessage =
-    "PixPin is not running or its executable path could not be resolved.";
-inline constexpr std::string_view kUnknownPinProviderMessage = "Unknown pin overlay provider.";
+inline constexpr std::string_view kPixPinNotRunningMessage = kPixPinMissingMessage;
 
 // (Snipaste running, PixPin running); both false in headless mode.
 std::pair<bool, bool> pin_tools_available(const DesktopIo& io);

@@ -150,6 +150,7 @@ GdiHandle SimSession::select_object(GdiHandle dc, GdiHandle object) {
 
 bool SimSession::delete_object(GdiHandle object) {
   Lock lk(mu_);
+  if (fonts_.erase(object) != 0) return true;
   auto it = bitmaps_.find(object);
   if (it == bitmaps_.end() || it->second.owned_by_clipboard) return false;
   for (const auto& [h, dc] : dcs_) {
@@ -322,5 +323,107 @@ std::int32_t SimSession::get_dib_bits(GdiHandle dc, GdiHandle bitmap, std::uint3
 }
 
 bool SimSession::gdi_flush() { return true; }
+
+namespace {
+
+void put_pixel(Bitmap& b, std::int32_t x, std::int32_t y, ColorRef colour) {
+  if (x < 0 || y < 0 || x >= b.width || y >= std::abs(b.height)) return;
+  std::uint8_t* p = &b.pixels[(static_cast<std::size_t>(y) * b.width + x) * 4];
+  p[0] = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+  p[1] = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+  p[2] = static_cast<std::uint8_t>(colour & 0xFF);
+  p[3] = 0;
+}
+
+}  // namespace
+
+bool SimSession::stretch_blt(GdiHandle dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                             GdiHandle src, std::int32_t src_x, std::int32_t src_y, std::int32_t src_width,
+                             std::int32_t src_height, std::uint32_t rop) {
+  if ((rop & ~kRopCaptureBlt) != kRopSrcCopy || width <= 0 || height <= 0 || src_width <= 0 || src_height <= 0) {
+    return false;
+  }
+  Lock lk(mu_);
+  auto d = dcs_.find(dst);
+  auto s = dcs_.find(src);
+  if (d == dcs_.end() || s == dcs_.end()) return false;
+  if (!d->second.memory) return true;
+  if (!s->second.memory) return false;  // only memory sources are drawn from here
+  const Bitmap source = bitmaps_.at(s->second.selected);
+  Bitmap& target = bitmaps_.at(d->second.selected);
+  for (std::int32_t r = 0; r < height; ++r) {
+    const std::int32_t sy = src_y + static_cast<std::int32_t>(static_cast<std::int64_t>(r) * src_height / height);
+    for (std::int32_t c = 0; c < width; ++c) {
+      const std::int32_t sx = src_x + static_cast<std::int32_t>(static_cast<std::int64_t>(c) * src_width / width);
+      if (sx < 0 || sy < 0 || sx >= source.width || sy >= std::abs(source.height)) continue;
+      const std::uint8_t* p = &source.pixels[(static_cast<std::size_t>(sy) * source.width + sx) * 4];
+      put_pixel(target, x + c, y + r, static_cast<ColorRef>(p[2]) | (static_cast<ColorRef>(p[1]) << 8) |
+                                          (static_cast<ColorRef>(p[0]) << 16));
+    }
+  }
+  return true;
+}
+
+bool SimSession::fill_rect(GdiHandle dc, Rect rect, ColorRef colour) {
+  Lock lk(mu_);
+  auto it = dcs_.find(dc);
+  if (it == dcs_.end()) return false;
+  if (!it->second.memory) return true;
+  Bitmap& b = bitmaps_.at(it->second.selected);
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    for (std::int32_t x = rect.left; x < rect.right; ++x) put_pixel(b, x, y, colour);
+  }
+  return true;
+}
+
+bool SimSession::frame_rect(GdiHandle dc, Rect rect, ColorRef colour) {
+  Lock lk(mu_);
+  auto it = dcs_.find(dc);
+  if (it == dcs_.end()) return false;
+  framed_rects_.push_back({rect, colour});
+  if (!it->second.memory) return true;
+  Bitmap& b = bitmaps_.at(it->second.selected);
+  for (std::int32_t x = rect.left; x < rect.right; ++x) {
+    put_pixel(b, x, rect.top, colour);
+    put_pixel(b, x, rect.bottom - 1, colour);
+  }
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    put_pixel(b, rect.left, y, colour);
+    put_pixel(b, rect.right - 1, y, colour);
+  }
+  return true;
+}
+
+GdiHandle SimSession::create_font(const FontSpec& spec) {
+  if (spec.height <= 0) return 0;
+  Lock lk(mu_);
+  const GdiHandle h = next_handle_++;
+  fonts_[h] = spec;
+  return h;
+}
+
+bool SimSession::draw_text(GdiHandle dc, std::string_view text, Rect rect, GdiHandle font, ColorRef colour,
+                           std::uint32_t /*format*/) {
+  Lock lk(mu_);
+  if (!dcs_.contains(dc)) return false;
+  const auto f = fonts_.find(font);
+  drawn_texts_.push_back({std::string(text), rect, colour, f == fonts_.end() ? FontSpec{} : f->second});
+  return true;
+}
+
+std::vector<SimSession::DrawnText> SimSession::drawn_texts() {
+  Lock lk(mu_);
+  return drawn_texts_;
+}
+
+std::vector<SimSession::FramedRect> SimSession::framed_rects() {
+  Lock lk(mu_);
+  return framed_rects_;
+}
+
+std::size_t SimSession::live_fonts() {
+  Lock lk(mu_);
+  return fonts_.size();
+}
 
 }  // namespace vantrell::platform::sim

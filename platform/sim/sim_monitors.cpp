@@ -1,5 +1,6 @@
 // Monitors, DPI and the user's notification state in the simulated session.
 
+#include <utility>
 #include <algorithm>
 #include <limits>
 
@@ -180,6 +181,19 @@ void SimSession::set_notification_state(std::optional<std::uint32_t> state) {
 void SimSession::set_client_area_animation(bool on) {
   Lock lk(mu_);
   client_area_animation_ = on;
+}
+
+std::int64_t SimSession::set_thread_dpi_awareness(std::int64_t context) {
+  if (context != kDpiAwarenessUnaware && (context > -2 || context < -5)) return 0;
+  Lock lk(mu_);
+  auto [it, inserted] = dpi_awareness_.try_emplace(std::this_thread::get_id(), kDpiAwarenessUnaware);
+  return std::exchange(it->second, context);
+}
+
+std::int64_t SimSession::thread_dpi_awareness() {
+  Lock lk(mu_);
+  const auto it = dpi_awareness_.find(std::this_thread::get_id());
+  return it == dpi_awareness_.end() ? kDpiAwarenessUnaware : it->second;
 }
 
 }  // namespace vantrell::platform::sim

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/clock.h"
@@ -318,6 +319,9 @@ class SimSession final : public Clipboard,
   Rect virtual_screen() override;
   std::optional<std::uint32_t> user_notification_state() override;
   bool client_area_animation() override;
+  std::int64_t set_thread_dpi_awareness(std::int64_t context) override;
+  // The calling thread's awareness (unaware until set).
+  std::int64_t thread_dpi_awareness();
 
   // ---- GDI ----
   GdiHandle get_dc(Hwnd window) override;
@@ -336,6 +340,30 @@ class SimSession final : public Clipboard,
   std::int32_t get_dib_bits(GdiHandle dc, GdiHandle bitmap, std::uint32_t start, std::uint32_t lines,
                             std::uint8_t* bits, const BitmapInfoHeader& header, std::uint32_t usage) override;
   bool gdi_flush() override;
+  bool stretch_blt(GdiHandle dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   GdiHandle src, std::int32_t src_x, std::int32_t src_y, std::int32_t src_width,
+                   std::int32_t src_height, std::uint32_t rop) override;
+  bool fill_rect(GdiHandle dc, Rect rect, ColorRef colour) override;
+  bool frame_rect(GdiHandle dc, Rect rect, ColorRef colour) override;
+  GdiHandle create_font(const FontSpec& spec) override;
+  bool draw_text(GdiHandle dc, std::string_view text, Rect rect, GdiHandle font, ColorRef colour,
+                 std::uint32_t format) override;
+
+  // What was drawn where no pixels are kept: texts (with their font) and
+  // frames, in order; and the fonts still alive.
+  struct DrawnText {
+    std::string text;
+    Rect rect;
+    ColorRef colour = 0;
+    FontSpec font;
+  };
+  struct FramedRect {
+    Rect rect;
+    ColorRef colour = 0;
+  };
+  std::vector<DrawnText> drawn_texts();
+  std::vector<FramedRect> framed_rects();
+  std::size_t live_fonts();
 
   // ---- OLE drag and drop ----
   HResult ole_initialize() override;
@@ -625,6 +653,10 @@ class SimSession final : public Clipboard,
 
   std::map<std::uint64_t, Bitmap> bitmaps_;
   std::map<std::uint64_t, DeviceContext> dcs_;
+  std::map<std::uint64_t, FontSpec> fonts_;
+  std::vector<DrawnText> drawn_texts_;
+  std::vector<FramedRect> framed_rects_;
+  std::map<std::thread::id, std::int64_t> dpi_awareness_;
 
   bool keys_[256] = {};
   Point cursor_{960, 540};
