@@ -26,6 +26,11 @@ inline constexpr std::uint32_t kPrfClient = 0x04;
 inline constexpr std::uint32_t kPrfEraseBkgnd = 0x08;
 inline constexpr std::uint32_t kPrfChildren = 0x10;
 
+// `print_window` flags: the client area only (1); the full content,
+// including what the compositor draws for the window (2).
+inline constexpr std::uint32_t kPwClientOnly = 0x1;
+inline constexpr std::uint32_t kPwRenderFullContent = 0x2;
+
 // Bitmap compression values of DIB headers.
 inline constexpr std::uint32_t kBiRgb = 0;
 inline constexpr std::uint32_t kBiBitfields = 3;
@@ -91,6 +96,11 @@ class Gdi {
   virtual std::int32_t get_dib_bits(GdiHandle dc, GdiHandle bitmap, std::uint32_t start, std::uint32_t lines,
                                     std::uint8_t* bits, const BitmapInfoHeader& header, std::uint32_t usage) = 0;
   virtual bool gdi_flush() = 0;
+  // PrintWindow: the window draws itself into the bitmap selected into the
+  // memory device context `dc`, its top-left corner at (0, 0). False when the
+  // window does not exist, `dc` is no memory context, or the window does not
+  // answer.
+  virtual bool print_window(Hwnd window, GdiHandle dc, std::uint32_t flags) = 0;
 };
 
 }  // namespace vantrell::platform
