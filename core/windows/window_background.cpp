@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "core/model/path_file_name.h"
 #include "core/windows/window_labels.h"
 
 namespace vantrell {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/base/text.h"
-#include "platform/windows_path.h"
+#include "core/model/path_file_name.h"
 
 namespace vantrell {
 
@@ -27,16 +27,6 @@ bool one_of(const std::array<std::string_view, N>& list, std::string_view value)
 }
 
 }  // namespace
-
-std::optional<std::string> path_file_name(std::string_view path) {
-  const platform::WindowsPath parsed = platform::parse_windows_path(path);
-  for (auto it = parsed.segments.rbegin(); it != parsed.segments.rend(); ++it) {
-    if (*it == "." && !parsed.is_verbatim()) continue;
-    if (*it == ".." || it->empty()) return std::nullopt;
-    return *it;
-  }
-  return std::nullopt;
-}
 
 bool is_listable_window(bool is_foreground, bool visible, bool tool_window, bool no_activate,
                         std::string_view class_name, std::string_view title, std::string_view process_name) {

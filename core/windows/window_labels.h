@@ -30,9 +30,6 @@ std::string window_display_title(const WindowEntry& entry);
 std::string window_exe_label(const WindowEntry& entry);
 // {"windowHandle": <handle as a signed number>}.
 json::Value window_handle_param(const WindowEntry& entry);
-// The last component of a Windows path (C:\a\b.exe gives b.exe); none
-// for a root (C:\ or \\server\share) or a path ending in "..".
-std::optional<std::string> path_file_name(std::string_view path);
 // Exactly "explorer", ASCII case ignored.
 bool is_explorer_process_name(std::string_view name);
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/base/text.h"
+#include "core/model/path_file_name.h"
 #include "core/windows/window_labels.h"
 #include "platform/processes.h"
 #include "platform/window_system.h"
