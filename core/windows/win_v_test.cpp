@@ -76,9 +76,10 @@ TEST_F(WinVTest, RegistryTableOverHotkeysClipboardAndPolicyValues) {
       for (const auto& history : clip_states) {
         for (const auto& cloud : clip_states) {
           for (const auto& policy : policy_states) {
-            ForeignWindowsFixture fresh;
-            WinVServices s{&fresh.sim.desktop, {}, {}};
-            p::Registry& reg = *fresh.sim.desktop.registry;
+            // A fresh in-memory hive for each case.
+            sim.desktop.registry = std::make_shared<p::Registry>();
+            WinVServices s{&sim.desktop, {}, {}};
+            p::Registry& reg = *sim.desktop.registry;
             auto put_dword = [&](std::string_view key, std::string_view name, std::uint32_t v) {
               auto k = reg.create_key(key);
               const std::uint8_t data[4] = {static_cast<std::uint8_t>(v), 0, 0, 0};
@@ -175,9 +176,9 @@ TEST_F(WinVTest, AFailureAtEachWriteStopsThereAndIsLogged) {
       {p::RegistryOp::DeleteValue, 2, "RegDeleteValueW failed: 5", true, true, true, false},
   };
   for (const Step& step : steps) {
-    ForeignWindowsFixture fresh;
-    WinVServices s{&fresh.sim.desktop, {}, {}};
-    p::Registry& reg = *fresh.sim.desktop.registry;
+    sim.desktop.registry = std::make_shared<p::Registry>();
+    WinVServices s{&sim.desktop, {}, {}};
+    p::Registry& reg = *sim.desktop.registry;
     auto k = reg.create_key(kExplorerAdvancedKey);
     reg.set_value(*k, kHotkeys, p::kRegSz, p::reg_sz_data("v"));
     reg.close_key(*k);
