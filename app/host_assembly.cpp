@@ -24,6 +24,7 @@
 #include "core/settings/host/settings_form_requests.h"
 #include "core/text_actions/host/text_actions_host.h"
 #include "core/windows/host/clipboard_window_show.h"
+#include "core/windows/host/foreign_windows_host.h"
 #include "core/windows/host/host_routes.h"
 #include "core/windows/host/host_window_services.h"
 
@@ -36,6 +37,7 @@ HostRegistrations assemble_host_registrations() {
   register_paste_requests(registrations);
   register_clip_verb(registrations);
   register_host_windows(registrations);
+  register_foreign_windows(registrations);
   auto verbs = std::make_shared<VerbServices>();
   ClipWindowServices clip_window;
   clip_window.show_clipboard_window = [](const Host& host, bool automatic_run, std::optional<PasteTarget> target) {
@@ -60,6 +62,8 @@ HostRegistrations assemble_host_registrations() {
   SettingsServices settings;
   settings.canonical_hotkey_text = canonical_hotkey_text;
   settings.apply_global_hotkey_settings = apply_global_hotkey_settings;
+  settings.apply_win_v_takeover = host_apply_win_v_takeover;
+  settings.win_v_takeover_follow_up = host_show_win_v_takeover_notice;
   settings.forget_quick_paste_selection = [](const Host& host) {
     auto state = lock_host_state(*host.shared);
     if (QuickPasteState* quick_paste = quick_paste_state(*state)) quick_paste->selection_memory.reset();
