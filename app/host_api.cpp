@@ -10,6 +10,8 @@
 #include "core/host/process_filter_store.h"
 #include "core/menus/host/host_icons.h"
 #include "core/requests/dispatch_host_request.h"
+#include "core/search/host/background_image.h"
+#include "core/windows/host/foreign_windows_host.h"
 #include "core/records/host_reply.h"
 
 namespace vantrell::app {
@@ -71,6 +73,27 @@ class HostApi final : public http::ApiHost {
       return text ? std::optional<std::string_view>(*text) : std::nullopt;
     };
     return resolve_host_icon(host_, view(path), view(proc), view(spec));
+  }
+
+  std::optional<std::vector<std::uint8_t>> window_thumbnail(std::uint64_t window, std::int32_t width) override {
+    return host_window_thumbnail(host_, window, width);
+  }
+
+  std::optional<std::pair<std::vector<std::uint8_t>, std::string>> window_background_picture() override {
+    WindowBackgroundSnapshot snapshot = window_background_snapshot(host_, kWindowBackgroundMaxBytes);
+    if (!snapshot.image) return std::nullopt;
+    return std::pair{std::move(snapshot.image->bytes), std::move(snapshot.image->mime_type)};
+  }
+
+  std::expected<std::string, std::string> stage_window_background(std::string_view bytes,
+                                                                  std::string_view extension) override {
+    std::string data_root;
+    {
+      auto state = lock_host_state(*host_.shared);
+      data_root = state->paths.root;
+    }
+    return search::stage_background_image(*host_.shared->desktop->fs, data_root, bytes, extension,
+                                          [] { return search::PickerCheck{}; });
   }
 
  private:
