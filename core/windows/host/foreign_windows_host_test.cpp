@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "core/windows/host/windows_host_fixture.h"
+#include "platform/registry.h"
 #include "platform/dialogs.h"
 #include "platform/sim/sim_dialogs.h"
 #include "platform/system_facts.h"
@@ -73,6 +76,35 @@ TEST(ForeignWindowsHost, WarmupRefreshesQueuedWindowsUntilStopped) {
   EXPECT_TRUE(thumbnails.cached_window_thumbnail(window));
   stop.request();
   loop.join();
+}
+
+TEST(ForeignWindowsHost, StartupPiecesReapplyWinVAndStartTheThumbnails) {
+  testing::WindowsHost host;
+  HostRegistrations registrations;
+  register_foreign_windows(registrations);
+  DataPaths paths;
+  StartupConfig config;
+  HostStateParts parts;
+  for (const HostStatePartFactory& factory : registrations.state_parts) {
+    if (factory.type == std::type_index(typeid(WindowThumbnailsSlot))) {
+      parts.put(std::static_pointer_cast<WindowThumbnailsSlot>(factory.create()));
+    }
+  }
+  std::vector<std::function<void()>> stops;
+  HostStepContext context{.paths = paths, .desktop = host.desktop().desktop(), .clock = host.clock(), .config = config,
+                          .parts = parts, .on_stop = {}};
+  context.use_win_v_shortcut = true;
+  context.on_stop = [&](std::function<void()> stop) { stops.push_back(std::move(stop)); };
+  for (const RegisteredPiece& piece : registrations.pieces) ASSERT_TRUE(piece.run(context));
+
+  platform::Registry& registry = *host.desktop().desktop().registry;
+  const auto hotkeys = registry.value(kExplorerAdvancedKey, "DisabledHotkeys");
+  ASSERT_TRUE(hotkeys);
+  EXPECT_EQ(platform::reg_sz_text(*hotkeys), "V");
+  ASSERT_NE(parts.find<WindowThumbnailsSlot>(), nullptr);
+  EXPECT_NE(parts.find<WindowThumbnailsSlot>()->thumbnails, nullptr);
+  ASSERT_EQ(stops.size(), 1u);
+  stops.front()();  // the warm-up thread ends at once
 }
 
 }  // namespace
