@@ -99,10 +99,8 @@ bool WindowThumbnails::refresh_window_thumbnail(p::Hwnd window, std::chrono::nan
 }
 
 void WindowThumbnails::track_window(p::Hwnd window) {
-  if (window == 0 || services_.context.is_headless()) return;
-  std::lock_guard lock(track_mutex_);
-  if (tracked_.size() >= kTrackLimit) tracked_.pop_front();
-  tracked_.push_back(window);
+  if (window == 0 || services_.context.is_headless() || !services_.queue_warmup) return;
+  services_.queue_warmup(window);
 }
 
 void WindowThumbnails::refresh_thumbnail_tracking() {
@@ -113,14 +111,6 @@ void WindowThumbnails::refresh_thumbnail_tracking() {
     std::erase_if(cache_, [&](const auto& item) { return !windows.is_window(item.first); });
   }
   for (p::Hwnd window : list_window_handles(services_.context, 0)) track_window(window);
-}
-
-std::optional<p::Hwnd> WindowThumbnails::take_tracked_window() {
-  std::lock_guard lock(track_mutex_);
-  if (tracked_.empty()) return std::nullopt;
-  const p::Hwnd window = tracked_.front();
-  tracked_.pop_front();
-  return window;
 }
 
 std::optional<std::vector<std::uint8_t>> WindowThumbnails::cached_window_thumbnail(p::Hwnd window) {
@@ -146,11 +136,6 @@ void WindowThumbnails::store_window_thumbnail(p::Hwnd window, std::vector<std::u
 std::size_t WindowThumbnails::cached_count() const {
   std::lock_guard lock(cache_mutex_);
   return cache_.size();
-}
-
-std::vector<p::Hwnd> WindowThumbnails::tracked_windows() const {
-  std::lock_guard lock(track_mutex_);
-  return {tracked_.begin(), tracked_.end()};
 }
 
 bool WindowThumbnails::take_slot() {

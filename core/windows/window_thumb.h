@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +17,8 @@
 // the local API: at most two captures in flight, direct printing for windows
 // fully on their monitor and an owner-print worker (which may hang with its
 // window; it is waited for one second) for the others, a cache of 48
-// pictures, and the queue of windows the warm-up thread renders ahead.
+// pictures. Windows to render ahead go to the warm-up queue the caller
+// names (the host's warm-up thread works through it).
 namespace vantrell {
 
 // Draws one window into a bitmap of the given size and answers its 32-bit
@@ -31,12 +31,15 @@ struct ThumbnailServices {
   ForeignWindowContext context;
   Clock* clock = nullptr;  // the system clock when null
   OwnerPrintBody owner_print;
+  // Queues a window for the warm-up; none: windows are not queued.
+  std::function<void(platform::Hwnd)> queue_warmup;
+  // Keeps the desktop services alive as long as the service.
+  std::shared_ptr<const void> keep_alive;
 };
 
 class WindowThumbnails {
  public:
   static constexpr std::size_t kCacheLimit = 48;
-  static constexpr std::size_t kTrackLimit = 64;
   static constexpr int kCaptureSlots = 2;
 
   explicit WindowThumbnails(ThumbnailServices services);
@@ -49,19 +52,17 @@ class WindowThumbnails {
   // Captures anew unless the cached picture is younger than `max_age`;
   // whether a new picture was stored.
   bool refresh_window_thumbnail(platform::Hwnd window, std::chrono::nanoseconds max_age);
+  // Queues the window for the warm-up (not a null handle, not headless).
   void track_window(platform::Hwnd window);
   // Drops the pictures of windows that are gone and queues every listable
   // window.
   void refresh_thumbnail_tracking();
-  // The oldest queued window, for the warm-up loop.
-  std::optional<platform::Hwnd> take_tracked_window();
   std::optional<std::vector<std::uint8_t>> cached_window_thumbnail(platform::Hwnd window);
   void store_window_thumbnail(platform::Hwnd window, std::vector<std::uint8_t> bytes);
   std::optional<std::vector<std::uint8_t>> capture_window_thumbnail(platform::Hwnd window);
 
   // Test views.
   std::size_t cached_count() const;
-  std::vector<platform::Hwnd> tracked_windows() const;
   int free_capture_slots() const { return slots_->load(); }
 
  private:
@@ -89,8 +90,6 @@ class WindowThumbnails {
   Clock& clock_;
   mutable std::mutex cache_mutex_;
   std::map<platform::Hwnd, Entry> cache_;
-  mutable std::mutex track_mutex_;
-  std::deque<platform::Hwnd> tracked_;
   // Shared with owner-print workers, which may outlive a request.
   std::shared_ptr<std::atomic<int>> slots_;
 };

@@ -108,7 +108,7 @@ class WindowThumbTest : public ::testing::Test, public testing::ForeignWindowsFi
     return std::pair{img.width, img.height};
   }
   ThumbnailServices services(Clock* clock, OwnerPrintBody body = {}) {
-    return ThumbnailServices{context, clock, std::move(body)};
+    return ThumbnailServices{context, clock, std::move(body), {}, {}};
   }
 };
 
@@ -188,8 +188,6 @@ TEST_F(WindowThumbTest, RefreshHonoursTheMaximumAgeAndHeadless) {
   clock.advance(1h);
   EXPECT_FALSE(thumbs.refresh_window_thumbnail(w, 20s));
   EXPECT_TRUE(thumbs.window_thumbnail(w, 420));  // the cached picture only
-  thumbs.track_window(w);
-  EXPECT_TRUE(thumbs.tracked_windows().empty());
 }
 
 TEST_F(WindowThumbTest, TheFortyNinthWindowEvictsTheLeastRecentlyUsed) {
@@ -209,23 +207,24 @@ TEST_F(WindowThumbTest, TheFortyNinthWindowEvictsTheLeastRecentlyUsed) {
   EXPECT_FALSE(thumbs.cached_window_thumbnail(50));
 }
 
-TEST_F(WindowThumbTest, TrackingQueueKeepsTheLatestSixtyFour) {
-  WindowThumbnails thumbs(services(nullptr));
-  for (p::Hwnd h = 1; h <= 70; ++h) thumbs.track_window(h);
+TEST_F(WindowThumbTest, TrackingQueuesListableWindowsAndDropsGoneOnes) {
+  std::vector<p::Hwnd> queued;
+  ThumbnailServices with_queue = services(nullptr);
+  with_queue.queue_warmup = [&](p::Hwnd h) { queued.push_back(h); };
+  WindowThumbnails thumbs(std::move(with_queue));
   thumbs.track_window(0);
-  const auto tracked = thumbs.tracked_windows();
-  ASSERT_EQ(tracked.size(), 64u);
-  EXPECT_EQ(tracked.front(), 7u);
-  EXPECT_EQ(thumbs.take_tracked_window(), 7u);
-
-  WindowThumbnails fresh(services(nullptr));
+  EXPECT_TRUE(queued.empty());
   const p::Hwnd kept = painted({0, 0, 200, 200});
-  fresh.store_window_thumbnail(kept, {1});
-  fresh.store_window_thumbnail(0x7777, {2});  // no such window
-  fresh.refresh_thumbnail_tracking();
-  EXPECT_EQ(fresh.cached_count(), 1u);
-  const auto queued = fresh.tracked_windows();
+  thumbs.store_window_thumbnail(kept, {1});
+  thumbs.store_window_thumbnail(0x7777, {2});  // no such window
+  thumbs.refresh_thumbnail_tracking();
+  EXPECT_EQ(thumbs.cached_count(), 1u);
   EXPECT_NE(std::find(queued.begin(), queued.end(), kept), queued.end());
+  queued.clear();
+  headless = true;
+  thumbs.track_window(kept);
+  thumbs.refresh_thumbnail_tracking();
+  EXPECT_TRUE(queued.empty());
 }
 
 // An owner-print body that hangs until released.

@@ -1,21 +1,24 @@
 #include "core/windows/host/foreign_windows_host.h"
 
-#include <chrono>
-#include <typeindex>
+#include <mutex>
 
-#include "core/base/named_thread.h"
 #include "core/host/runtime_modes.h"
+#include "core/host/thumbnail_warmup.h"
 #include "core/windows/host/host_window_registry.h"
 
 namespace vantrell {
 
 namespace {
 
-using namespace std::chrono_literals;
+std::mutex& process_thumbnails_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
-constexpr auto kWarmupMaxAge = 20s;
-constexpr auto kWarmupPause = 180ms;
-constexpr auto kWarmupIdle = 250ms;
+std::weak_ptr<WindowThumbnails>& process_thumbnails() {
+  static std::weak_ptr<WindowThumbnails> current;
+  return current;
+}
 
 }  // namespace
 
@@ -83,22 +86,9 @@ WindowBackgroundSnapshot window_background_snapshot(const Host& host, std::uint6
                                 effective_background_path(clip_setting, global_setting), max_bytes);
 }
 
-void WarmupStop::request() {
-  std::lock_guard lock(mutex);
-  requested = true;
-  cv.notify_all();
-}
-
-void run_thumbnail_warmup(WindowThumbnails& thumbnails, Clock& clock, WarmupStop& stop) {
-  while (true) {
-    const std::optional<platform::Hwnd> window = thumbnails.take_tracked_window();
-    if (window) (void)thumbnails.refresh_window_thumbnail(*window, kWarmupMaxAge);
-    std::unique_lock lock(stop.mutex);
-    if (clock.wait_for(lock, stop.cv, window ? Nanos(kWarmupPause) : Nanos(kWarmupIdle),
-                       [&] { return stop.requested; })) {
-      return;
-    }
-  }
+std::shared_ptr<WindowThumbnails> process_window_thumbnails() {
+  std::lock_guard lock(process_thumbnails_mutex());
+  return process_thumbnails().lock();
 }
 
 void register_foreign_windows(HostRegistrations& registrations, OwnerPrintBody owner_print) {
@@ -106,31 +96,27 @@ void register_foreign_windows(HostRegistrations& registrations, OwnerPrintBody o
   registrations.add(HostStep::ThumbnailWorker, [owner_print](HostStepContext& context) -> Status {
     auto* slot = context.parts.find<WindowThumbnailsSlot>();
     if (slot == nullptr || context.headless) return {};
+    // The service keeps its own copy of the desktop's services: the warm-up
+    // thread may still reach it while the host goes away.
+    auto desktop = std::make_shared<const platform::Desktop>(context.desktop);
+    std::shared_ptr<const platform::Environment> environment(desktop->system, &desktop->system->environment());
     ForeignWindowContext windows;
-    windows.desktop = &context.desktop;
-    windows.headless = [environment = &context.desktop.system->environment()] {
-      return is_headless_mode(*environment);
-    };
-    slot->thumbnails = std::make_shared<WindowThumbnails>(ThumbnailServices{windows, &context.clock, owner_print});
-    auto stop = std::make_shared<WarmupStop>();
-    try {
-      std::thread warmup = spawn_named_thread(
-          "vantrell-thumb-warmup", [thumbnails = slot->thumbnails, clock = &context.clock, stop] {
-            run_thumbnail_warmup(*thumbnails, *clock, *stop);
-          });
-      auto shared = std::make_shared<std::thread>(std::move(warmup));
-      const auto end = [stop, shared] {
-        stop->request();
-        if (shared->joinable()) shared->join();
-      };
-      if (context.on_stop) {
-        context.on_stop(end);
-      } else {
-        end();
-      }
-    } catch (const std::system_error&) {
-      // No warm-up: pictures are captured on request only.
+    windows.desktop = desktop.get();
+    windows.headless = [environment] { return is_headless_mode(*environment); };
+    ThumbnailServices services{windows, &context.clock, owner_print,
+                               [environment](platform::Hwnd window) { queue_thumbnail_warmup(*environment, window); },
+                               desktop};
+    slot->thumbnails = std::make_shared<WindowThumbnails>(std::move(services));
+    {
+      std::lock_guard lock(process_thumbnails_mutex());
+      process_thumbnails() = slot->thumbnails;
     }
+    // Once per process, on the system clock: the thread outlives any host.
+    start_thumbnail_warmup(desktop->windows, environment, system_clock(), [](platform::Hwnd window, Nanos max_age) {
+      if (const std::shared_ptr<WindowThumbnails> thumbnails = process_window_thumbnails()) {
+        (void)thumbnails->refresh_window_thumbnail(window, max_age);
+      }
+    });
     return {};
   });
   registrations.add(HostStep::WinVTakeover, [](HostStepContext& context) -> Status {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,23 +44,15 @@ void host_refresh_thumbnail_tracking(const Host& host);
 // then reads the picture without it.
 WindowBackgroundSnapshot window_background_snapshot(const Host& host, std::uint64_t max_bytes);
 
-// Ends the warm-up loop: its waits end at once when it is requested.
-struct WarmupStop {
-  std::mutex mutex;
-  std::condition_variable_any cv;
-  bool requested = false;
-  void request();
-};
+// The thumbnail service of the newest host of the process, which the
+// process's one warm-up thread refreshes pictures through; none once that
+// host is gone.
+std::shared_ptr<WindowThumbnails> process_window_thumbnails();
 
-// The warm-up loop: refreshes each queued window's picture when older than
-// 20 s (then waits 180 ms), waits 250 ms when the queue is empty; until
-// stopped.
-void run_thumbnail_warmup(WindowThumbnails& thumbnails, Clock& clock, WarmupStop& stop);
-
-// The thumbnail slot, its service and warm-up thread at the thumbnail step,
-// and the start-up re-application of the Win+V takeover. `owner_print` is
-// the owner-print worker's body (none: windows partly off their monitor are
-// printed directly).
+// The thumbnail slot and its service at the thumbnail step, with the
+// process's warm-up thread started once, and the start-up re-application of
+// the Win+V takeover. `owner_print` is the owner-print worker's body (none:
+// windows partly off their monitor are printed directly).
 void register_foreign_windows(HostRegistrations& registrations, OwnerPrintBody owner_print = {});
 
 }  // namespace vantrell

@@ -4,6 +4,7 @@
 
 #include <typeindex>
 
+#include "core/host/thumbnail_warmup.h"
 #include "core/windows/host/windows_host_fixture.h"
 #include "platform/registry.h"
 #include "platform/dialogs.h"
@@ -59,25 +60,6 @@ TEST(ForeignWindowsHost, NoThumbnailServiceMeansNoPicture) {
   host_refresh_thumbnail_tracking(host.host());
 }
 
-TEST(ForeignWindowsHost, WarmupRefreshesQueuedWindowsUntilStopped) {
-  testing::WindowsHost host;
-  platform::sim::ProgramWindowSpec spec;
-  spec.pid = host.desktop().session().create_program("C:\\Apps\\a.exe");
-  spec.rect = {0, 0, 300, 200};
-  const platform::Hwnd window = host.desktop().session().create_program_window(spec);
-  host.desktop().session().set_painter(window, [](std::int32_t w, std::int32_t h, std::uint8_t* px) {
-    std::fill(px, px + static_cast<std::size_t>(w) * h * 4, std::uint8_t{150});
-  });
-  WindowThumbnails thumbnails(ThumbnailServices{foreign_window_context(host.host()), &host.clock(), {}});
-  thumbnails.track_window(window);
-  WarmupStop stop;
-  std::thread loop([&] { run_thumbnail_warmup(thumbnails, host.clock(), stop); });
-  host.clock().wait_for_waiters(1);
-  EXPECT_TRUE(thumbnails.cached_window_thumbnail(window));
-  stop.request();
-  loop.join();
-}
-
 TEST(ForeignWindowsHost, StartupPiecesReapplyWinVAndStartTheThumbnails) {
   testing::WindowsHost host;
   HostRegistrations registrations;
@@ -90,11 +72,9 @@ TEST(ForeignWindowsHost, StartupPiecesReapplyWinVAndStartTheThumbnails) {
       parts.put(std::static_pointer_cast<WindowThumbnailsSlot>(factory.create()));
     }
   }
-  std::vector<std::function<void()>> stops;
   HostStepContext context{.paths = paths, .desktop = host.desktop().desktop(), .clock = host.clock(), .config = config,
                           .parts = parts, .on_stop = {}};
   context.use_win_v_shortcut = true;
-  context.on_stop = [&](std::function<void()> stop) { stops.push_back(std::move(stop)); };
   for (const RegisteredPiece& piece : registrations.pieces) ASSERT_TRUE(piece.run(context));
 
   platform::Registry& registry = *host.desktop().desktop().registry;
@@ -102,9 +82,19 @@ TEST(ForeignWindowsHost, StartupPiecesReapplyWinVAndStartTheThumbnails) {
   ASSERT_TRUE(hotkeys);
   EXPECT_EQ(platform::reg_sz_text(*hotkeys), "V");
   ASSERT_NE(parts.find<WindowThumbnailsSlot>(), nullptr);
-  EXPECT_NE(parts.find<WindowThumbnailsSlot>()->thumbnails, nullptr);
-  ASSERT_EQ(stops.size(), 1u);
-  stops.front()();  // the warm-up thread ends at once
+  const std::shared_ptr<WindowThumbnails> thumbnails = parts.find<WindowThumbnailsSlot>()->thumbnails;
+  ASSERT_NE(thumbnails, nullptr);
+  EXPECT_EQ(process_window_thumbnails(), thumbnails);
+
+  // Tracking goes to the process's warm-up queue.
+  platform::sim::ProgramWindowSpec spec;
+  spec.pid = host.desktop().session().create_program("C:\\Apps\\a.exe");
+  spec.title = "A";
+  const platform::Hwnd window = host.desktop().session().create_program_window(spec);
+  thumbnails->track_window(window);
+  const auto queued = thumbnail_warmup_queue().snapshot();
+  EXPECT_NE(std::find(queued.begin(), queued.end(), window), queued.end());
+  parts.find<WindowThumbnailsSlot>()->thumbnails.reset();
 }
 
 }  // namespace
