@@ -29,6 +29,7 @@
 #include "core/windows/host/foreign_windows_host.h"
 #include "core/windows/host/host_routes.h"
 #include "core/windows/host/host_window_services.h"
+#include "core/windows/host/ole_drag_by_ids.h"
 
 namespace vantrell::app {
 
@@ -40,6 +41,7 @@ HostRegistrations assemble_host_registrations() {
   register_clip_verb(registrations);
   register_host_windows(registrations);
   register_foreign_windows(registrations);
+  register_ole_drag_by_ids(registrations);
   auto verbs = std::make_shared<VerbServices>();
   ClipWindowServices clip_window;
   clip_window.show_clipboard_window = [](const Host& host, bool automatic_run, std::optional<PasteTarget> target) {
