@@ -11,6 +11,8 @@
 #include "core/input/fa_vector.h"
 #include "core/menus/host/host_icons.h"
 #include "core/requests/dispatch_host_request.h"
+#include "core/search/host/background_image.h"
+#include "core/windows/host/foreign_windows_host.h"
 #include "core/records/host_reply.h"
 #include "core/windows/host/ole_drag_by_ids.h"
 
@@ -78,6 +80,27 @@ class HostApi final : public http::ApiHost {
     return resolve_host_icon(host_, view(path), view(proc), view(spec));
   }
   json::Value lookup_vector_icon(std::string_view spec) override { return vantrell::lookup_vector_icon(spec); }
+
+  std::optional<std::vector<std::uint8_t>> window_thumbnail(std::uint64_t window, std::int32_t width) override {
+    return host_window_thumbnail(host_, window, width);
+  }
+
+  std::optional<std::pair<std::vector<std::uint8_t>, std::string>> window_background_picture() override {
+    WindowBackgroundSnapshot snapshot = window_background_snapshot(host_, kWindowBackgroundMaxBytes);
+    if (!snapshot.image) return std::nullopt;
+    return std::pair{std::move(snapshot.image->bytes), std::move(snapshot.image->mime_type)};
+  }
+
+  std::expected<std::string, std::string> stage_window_background(std::string_view bytes,
+                                                                  std::string_view extension) override {
+    std::string data_root;
+    {
+      auto state = lock_host_state(*host_.shared);
+      data_root = state->paths.root;
+    }
+    return search::stage_background_image(*host_.shared->desktop->fs, data_root, bytes, extension,
+                                          [] { return search::PickerCheck{}; });
+  }
 
  private:
   Host host_;

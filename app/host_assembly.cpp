@@ -33,6 +33,7 @@
 #include "core/surfaces/host/keyboard_session_routing.h"
 #include "core/text_actions/host/text_actions_host.h"
 #include "core/windows/host/clipboard_window_show.h"
+#include "core/windows/host/foreign_windows_host.h"
 #include "core/windows/host/host_routes.h"
 #include "core/windows/host/host_window_services.h"
 #include "core/windows/host/ole_drag_by_ids.h"
@@ -47,6 +48,7 @@ HostRegistrations assemble_host_registrations() {
   register_clip_verb(registrations);
   register_host_windows(registrations);
   register_native_surfaces(registrations);
+  register_foreign_windows(registrations);
   register_ole_drag_by_ids(registrations);
   auto verbs = std::make_shared<VerbServices>();
   ClipWindowServices clip_window;
@@ -72,6 +74,8 @@ HostRegistrations assemble_host_registrations() {
   SettingsServices settings;
   settings.canonical_hotkey_text = canonical_hotkey_text;
   settings.apply_global_hotkey_settings = apply_global_hotkey_settings;
+  settings.apply_win_v_takeover = host_apply_win_v_takeover;
+  settings.win_v_takeover_follow_up = host_show_win_v_takeover_notice;
   settings.forget_quick_paste_selection = [](const Host& host) {
     auto state = lock_host_state(*host.shared);
     if (QuickPasteState* quick_paste = quick_paste_state(*state)) quick_paste->selection_memory.reset();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/error.h"
@@ -67,6 +68,27 @@ class ApiHost {
   virtual json::Value lookup_vector_icon(std::string_view spec) {
     (void)spec;
     return nullptr;
+  }
+
+  // The JPEG picture of another program's window at about the requested
+  // width, or none. Hosts without thumbnails have none.
+  virtual std::optional<std::vector<std::uint8_t>> window_thumbnail(std::uint64_t window, std::int32_t width) {
+    (void)window;
+    (void)width;
+    return std::nullopt;
+  }
+  // The configured window background picture (bytes and MIME type) when it
+  // can be read within 50 MiB; none otherwise.
+  virtual std::optional<std::pair<std::vector<std::uint8_t>, std::string>> window_background_picture() {
+    return std::nullopt;
+  }
+  // Copies picture bytes into the data root's background folder: the staged
+  // path, or the error text.
+  virtual std::expected<std::string, std::string> stage_window_background(std::string_view bytes,
+                                                                          std::string_view extension) {
+    (void)bytes;
+    (void)extension;
+    return std::unexpected(std::string("Failed to stage background image."));
   }
 };
 

@@ -28,6 +28,11 @@ inline constexpr std::uint32_t kPrfClient = 0x04;
 inline constexpr std::uint32_t kPrfEraseBkgnd = 0x08;
 inline constexpr std::uint32_t kPrfChildren = 0x10;
 
+// `print_window` flags: the client area only (1); the full content,
+// including what the compositor draws for the window (2).
+inline constexpr std::uint32_t kPwClientOnly = 0x1;
+inline constexpr std::uint32_t kPwRenderFullContent = 0x2;
+
 // Bitmap compression values of DIB headers.
 inline constexpr std::uint32_t kBiRgb = 0;
 inline constexpr std::uint32_t kBiBitfields = 3;
@@ -129,6 +134,12 @@ class Gdi {
   // Draws the text in the rectangle with a transparent background.
   virtual bool draw_text(GdiHandle dc, std::string_view text, Rect rect, GdiHandle font, ColorRef colour,
                          std::uint32_t format) = 0;
+
+  // PrintWindow: the window draws itself into the bitmap selected into the
+  // memory device context `dc`, its top-left corner at (0, 0). False when the
+  // window does not exist, `dc` is no memory context, or the window does not
+  // answer.
+  virtual bool print_window(Hwnd window, GdiHandle dc, std::uint32_t flags) = 0;
 };
 
 }  // namespace vantrell::platform

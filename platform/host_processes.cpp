@@ -316,4 +316,8 @@ Win32Result<ProgramOutput> HostProcesses::run(const SpawnRequest& request) {
   return out;
 }
 
+Win32Status HostProcesses::open_for_terminate(std::uint32_t) { return win32_fail(kErrorAccessDenied); }
+
+Win32Status HostProcesses::terminate(std::uint32_t, std::uint32_t) { return win32_fail(kErrorAccessDenied); }
+
 }  // namespace vantrell::platform

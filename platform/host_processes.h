@@ -31,6 +31,10 @@ class HostProcesses final : public Processes {
   Win32Result<WaitOutcome> wait(std::uint32_t pid, std::uint32_t timeout_ms) override;
   Win32Result<SpawnedProcess> spawn(const SpawnRequest& request) override;
   Win32Result<ProgramOutput> run(const SpawnRequest& request) override;
+  // Host processes are never ended through the simulated desktop's window
+  // menus: both refuse with ERROR_ACCESS_DENIED.
+  Win32Status open_for_terminate(std::uint32_t pid) override;
+  Win32Status terminate(std::uint32_t pid, std::uint32_t exit_code) override;
 
  private:
   struct Started;

@@ -85,6 +85,11 @@ class Processes {
   // Starts a program with empty standard input, waits for it and returns its
   // exit code and standard output.
   virtual Win32Result<ProgramOutput> run(const SpawnRequest& request) = 0;
+  // OpenProcess with PROCESS_TERMINATE: 0 when the process may be ended,
+  // else why not.
+  virtual Win32Status open_for_terminate(std::uint32_t pid) = 0;
+  // OpenProcess (PROCESS_TERMINATE) and TerminateProcess with the exit code.
+  virtual Win32Status terminate(std::uint32_t pid, std::uint32_t exit_code) = 0;
 };
 
 // FILETIME (100 ns since 1601-01-01 UTC) of a Unix time in nanoseconds.

@@ -135,6 +135,13 @@ inline constexpr std::uint32_t kGuiPopupMenuMode = 0x10;
 inline constexpr std::uint32_t kLwaColorKey = 0x1;
 inline constexpr std::uint32_t kLwaAlpha = 0x2;
 
+// What `get_layered_window_attributes` reports of a layered window.
+struct LayeredWindowAttributes {
+  std::uint32_t color_key = 0;
+  std::uint8_t alpha = 255;
+  std::uint32_t flags = 0;  // kLwa* bits that were set
+};
+
 // Window attributes of the desktop compositor.
 inline constexpr std::uint32_t kDwmwaNcRenderingPolicy = 2;
 inline constexpr std::uint32_t kDwmwaTransitionsForceDisabled = 3;
@@ -304,6 +311,10 @@ class WindowSystem {
   // `kWsExLayered`.
   virtual bool set_layered_window_attributes(Hwnd window, std::uint32_t color_key, std::uint8_t alpha,
                                              std::uint32_t flags) = 0;
+  // GetLayeredWindowAttributes: fails (none, last error 87) unless the window
+  // is layered and its attributes were set with
+  // `set_layered_window_attributes`.
+  virtual std::optional<LayeredWindowAttributes> get_layered_window_attributes(Hwnd window) = 0;
 
   virtual bool set_prop(Hwnd window, std::string_view name, std::uint64_t value) = 0;
   // 0 when absent.

@@ -88,6 +88,33 @@ TEST(DeviceReceiptRecord, ListReaderAndWriter) {
   EXPECT_EQ(error("{}"), "invalid type: map, expected a sequence at line 1 column 1");
 }
 
+TEST(DeviceSyncOperations, PolicyValueReceiptKeysAndEventEquality) {
+  DeviceSyncPolicy only_history{false, false, false, false, false, true};
+  EXPECT_EQ(json_to_vec(device_sync_policy_to_value(only_history)),
+            R"({"sendEnabled":false,"receiveEnabled":false,"textEnabled":false,"imageEnabled":false,)"
+            R"("applyClipboard":false,"saveHistory":true})");
+
+  const auto with_note =
+      device_receipt_from_json(R"({"origin":"o","note":{"x":[1]},"sequence":2,"id":"i","hash":"h","ack":null})");
+  ASSERT_TRUE(with_note.has_value()) << with_note.error().message;
+  EXPECT_EQ(*with_note, (DeviceReceipt{"o", 2, "i", "h", json::Value()}));
+
+  SyncEvent a;
+  a.event_id = "e";
+  a.text = "x";
+  SyncEvent b = a;
+  EXPECT_EQ(a, b);  // both without an image
+  b.origin_seq = 1;
+  EXPECT_NE(a, b);
+  b = a;
+  b.image = SyncImage{"image/png", 1, 1, 1};
+  EXPECT_NE(a, b);
+  b.text.reset();
+  a.text.reset();
+  a.image = b.image;
+  EXPECT_EQ(a, b);
+}
+
 TEST(DeviceDurableRecord, SettingsFile) {
   EXPECT_EQ(device_durable_from_json(" {} "), default_device_durable());
   EXPECT_TRUE(default_device_durable().enabled);

@@ -17,6 +17,7 @@
 #include "platform/sim/sim_session.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_shell_icons.h"
+#include "platform/sim/sim_version_info.h"
 #include "platform/single_instance.h"
 #include "platform/system_facts.h"
 #include "platform/volumes.h"
@@ -97,6 +98,8 @@ SimDesktop make_test_desktop(const std::string& temp_root, Clock* clock) {
   out.shell_icons = std::make_shared<SimShellIcons>(fs);
   d.shell_icons = out.shell_icons;
   out.shell->attach_file_system(fs, "C:\\$Recycle.Bin");
+  out.version_info = std::make_shared<SimVersionInfo>();
+  d.version_info = out.version_info;
 
   SimOptions session_options;
   session_options.clock = clock;
@@ -143,6 +146,8 @@ SimDesktop make_host_desktop() {
   out.shell_icons->set_folder_icon(SimIconImage::solid(32, 0x3C, 0xC8, 0xF8, 255));
   out.shell_icons->set_default_file_icon(SimIconImage::solid(32, 0xF0, 0xF0, 0xF0, 255));
   d.shell_icons = out.shell_icons;
+  out.version_info = std::make_shared<SimVersionInfo>();
+  d.version_info = out.version_info;
 
   out.session = attach_session(out);
   return out;

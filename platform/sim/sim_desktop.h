@@ -16,6 +16,7 @@ class SimProcesses;
 class SimShell;
 class SimDialogs;
 class SimShellIcons;
+class SimVersionInfo;
 
 // A Desktop over the simulated services, with typed handles to the
 // simulated parts so that tests (and the control socket) can drive them.
@@ -25,6 +26,8 @@ struct SimDesktop {
   std::shared_ptr<SimShell> shell;
   std::shared_ptr<SimDialogs> dialogs;
   std::shared_ptr<SimShellIcons> shell_icons;
+  // Version resources of executables (none until a test sets one).
+  std::shared_ptr<SimVersionInfo> version_info;
   // Windows, messages, clipboard, input, hooks, hotkeys, monitors, drawing
   // and drag and drop.
   std::shared_ptr<SimSession> session;

@@ -12,6 +12,7 @@ namespace vantrell::platform::sim {
 
 namespace {
 
+constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
 constexpr std::size_t kLargestBitmapBytes = std::size_t{1} << 30;
 // What the screen shows where no window is (blue, green, red, unused).
 constexpr std::uint8_t kDesktopColour[4] = {0x90, 0x60, 0x30, 0x00};
@@ -424,6 +425,28 @@ std::vector<SimSession::FramedRect> SimSession::framed_rects() {
 std::size_t SimSession::live_fonts() {
   Lock lk(mu_);
   return fonts_.size();
+}
+
+
+bool SimSession::print_window(Hwnd window, GdiHandle dc, std::uint32_t flags) {
+  if (take_failure(SimOp::PrintWindow)) return false;
+  {
+    Lock lk(mu_);
+    Window* w = window_locked(window);
+    if (w == nullptr) {
+      set_last_error(kErrorInvalidWindowHandle);
+      return false;
+    }
+    auto it = dcs_.find(dc);
+    if (it == dcs_.end() || !it->second.memory) {
+      set_last_error(kErrorInvalidParameter);
+      return false;
+    }
+    if (w->hung) return false;
+    if (w->print_needs_full_content && (flags & kPwRenderFullContent) == 0) return true;
+  }
+  print_window(window, dc);
+  return true;
 }
 
 }  // namespace vantrell::platform::sim

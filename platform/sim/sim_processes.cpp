@@ -168,6 +168,32 @@ void SimProcesses::exit_process(std::uint32_t pid) {
   if (auto it = table_.find(pid); it != table_.end()) it->second.exited = true;
 }
 
+Win32Status SimProcesses::open_for_terminate(std::uint32_t pid) {
+  if (auto code = failures_.take(ProcessOp::OpenTerminate)) return win32_fail(*code);
+  std::lock_guard lock(mutex_);
+  const Entry* entry = find(pid);
+  if (entry == nullptr) return win32_fail(options_.host ? kErrorAccessDenied : kErrorInvalidParameter);
+  if (entry->inaccessible) return win32_fail(kErrorAccessDenied);
+  if (entry->exited) return win32_fail(kErrorInvalidParameter);
+  return {};
+}
+
+Win32Status SimProcesses::terminate(std::uint32_t pid, std::uint32_t exit_code) {
+  if (auto opened = open_for_terminate(pid); !opened) return opened;
+  if (auto code = failures_.take(ProcessOp::Terminate)) return win32_fail(*code);
+  std::lock_guard lock(mutex_);
+  auto it = table_.find(pid);
+  if (it == table_.end()) return win32_fail(kErrorInvalidParameter);
+  it->second.exited = true;
+  terminations_.emplace_back(pid, exit_code);
+  return {};
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> SimProcesses::terminations() const {
+  std::lock_guard lock(mutex_);
+  return terminations_;
+}
+
 void SimProcesses::remove_process(std::uint32_t pid) {
   std::lock_guard lock(mutex_);
   if (pid != options_.own_pid) table_.erase(pid);

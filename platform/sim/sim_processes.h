@@ -12,7 +12,7 @@
 
 namespace vantrell::platform::sim {
 
-enum class ProcessOp { OwnExecutable, ImagePath, CreationTime, Token, Snapshot, Wait, Spawn, Run };
+enum class ProcessOp { OwnExecutable, ImagePath, CreationTime, Token, Snapshot, Wait, Spawn, Run, OpenTerminate, Terminate };
 
 // A simulated process as a test describes it.
 struct SimProcessSpec {
@@ -58,6 +58,10 @@ class SimProcesses final : public Processes {
   Win32Result<WaitOutcome> wait(std::uint32_t pid, std::uint32_t timeout_ms) override;
   Win32Result<SpawnedProcess> spawn(const SpawnRequest& request) override;
   Win32Result<ProgramOutput> run(const SpawnRequest& request) override;
+  // Simulated processes only: a host process is never ended from here
+  // (ERROR_ACCESS_DENIED).
+  Win32Status open_for_terminate(std::uint32_t pid) override;
+  Win32Status terminate(std::uint32_t pid, std::uint32_t exit_code) override;
 
   // --- test hooks ---
   std::uint32_t add_process(SimProcessSpec spec);
@@ -79,6 +83,8 @@ class SimProcesses final : public Processes {
   FailurePlan<ProcessOp>& failures() { return failures_; }
 
   std::vector<Launch> launches() const;
+  // (pid, exit code) of every process ended through `terminate`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> terminations() const;
   // (pid, time-out) of every wait.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> waits() const;
   bool has_exited(std::uint32_t pid) const;
@@ -101,6 +107,7 @@ class SimProcesses final : public Processes {
   std::vector<std::pair<std::string, Win32Result<ProgramOutput>>> program_results_;
   std::vector<Launch> launches_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> waits_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> terminations_;
   FailurePlan<ProcessOp> failures_;
 };
 

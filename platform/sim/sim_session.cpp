@@ -144,6 +144,11 @@ void SimSession::set_hung(Hwnd window, bool hung) {
   cv_.notify_all();
 }
 
+void SimSession::set_print_needs_full_content(Hwnd window, bool on) {
+  Lock lk(mu_);
+  if (Window* w = window_locked(window)) w->print_needs_full_content = on;
+}
+
 void SimSession::add_program(std::uint32_t pid, std::string image_path) {
   Lock lk(mu_);
   if (programs_.contains(pid)) return;

@@ -78,6 +78,8 @@ enum class SimOp {
   RegisterDragDrop,
   NotifyIcon,
   LoadIcon,
+  PrintWindow,
+  GetLayeredAttributes,
 };
 
 struct SimOptions {
@@ -241,6 +243,7 @@ class SimSession final : public Clipboard,
   bool set_window_region(Hwnd window, std::optional<std::vector<Rect>> region) override;
   bool set_layered_window_attributes(Hwnd window, std::uint32_t color_key, std::uint8_t alpha,
                                      std::uint32_t flags) override;
+  std::optional<LayeredWindowAttributes> get_layered_window_attributes(Hwnd window) override;
   bool set_prop(Hwnd window, std::string_view name, std::uint64_t value) override;
   std::uint64_t get_prop(Hwnd window, std::string_view name) override;
   std::uint64_t remove_prop(Hwnd window, std::string_view name) override;
@@ -365,6 +368,11 @@ class SimSession final : public Clipboard,
   std::vector<FramedRect> framed_rects();
   std::size_t live_fonts();
 
+  // Through the window's painter, as WM_PRINT draws it; a hung window does
+  // not answer, and a window marked with `set_print_needs_full_content`
+  // leaves the bitmap untouched unless `kPwRenderFullContent` is given.
+  bool print_window(Hwnd window, GdiHandle dc, std::uint32_t flags) override;
+
   // ---- OLE drag and drop ----
   HResult ole_initialize() override;
   void ole_uninitialize() override;
@@ -405,6 +413,9 @@ class SimSession final : public Clipboard,
   void set_painter(Hwnd window, Painter painter);
   // A hung window answers no sent message until it is released.
   void set_hung(Hwnd window, bool hung);
+  // The window draws into `print_window` only with `kPwRenderFullContent`
+  // (content the compositor renders for it).
+  void set_print_needs_full_content(Hwnd window, bool on);
   // The window's region and layered attributes as last set.
   std::optional<std::vector<Rect>> window_region(Hwnd window);
   std::optional<LayeredAttributes> layered_attributes(Hwnd window);

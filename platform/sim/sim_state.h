@@ -130,6 +130,7 @@ struct Window {
   ScriptedHandler scripted;
   Painter painter;
   bool hung = false;
+  bool print_needs_full_content = false;
   std::optional<std::vector<Rect>> region;  // window coordinates
   std::optional<LayeredAttributes> layered;
   std::map<std::uint32_t, std::uint32_t> dwm_attributes;

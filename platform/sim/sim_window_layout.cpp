@@ -342,6 +342,21 @@ bool SimSession::set_layered_window_attributes(Hwnd window, std::uint32_t color_
   return true;
 }
 
+std::optional<LayeredWindowAttributes> SimSession::get_layered_window_attributes(Hwnd window) {
+  if (take_failure(SimOp::GetLayeredAttributes)) return std::nullopt;
+  Lock lk(mu_);
+  Window* w = window_locked(window);
+  if (w == nullptr) {
+    set_last_error(kErrorInvalidWindowHandle);
+    return std::nullopt;
+  }
+  if ((w->ex_style & kWsExLayered) == 0 || !w->layered) {
+    set_last_error(kErrorInvalidParameter);
+    return std::nullopt;
+  }
+  return LayeredWindowAttributes{w->layered->color_key, w->layered->alpha, w->layered->flags};
+}
+
 std::optional<LayeredAttributes> SimSession::layered_attributes(Hwnd window) {
   Lock lk(mu_);
   Window* w = window_locked(window);

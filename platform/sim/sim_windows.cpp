@@ -471,7 +471,9 @@ std::int64_t SimSession::set_window_long(Hwnd window, std::int32_t index, std::i
     set_last_error(kErrorInvalidWindowHandle);
     return 0;
   }
-  if (w->pid != current_thread_locked().pid) {
+  // Styles of another process's window may be written (as the window menu
+  // does to other programs); its other values may not.
+  if (w->pid != current_thread_locked().pid && index != kGwlStyle && index != kGwlExStyle) {
     set_last_error(kErrorAccessDenied);
     return 0;
   }

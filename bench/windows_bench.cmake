@@ -1,0 +1,1 @@
+vantrell_bench(windows_bench vantrell_windows)
