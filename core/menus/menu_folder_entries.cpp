@@ -1,6 +1,7 @@
 #include "core/menus/menu_folder_entries.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/base/log.h"
@@ -101,8 +102,14 @@ std::vector<MenuNode> folder_entry_menu_nodes(const MenuServices& services, std:
     if (!menu_name_matches(settings.file_search_parttern, name)) continue;
     Entry entry;
     entry.path = join_path(folder, name);
-    const auto info = services.fs->info(entry.path, true);
-    if (!info) continue;  // a dangling link, or gone meanwhile
+    // The listing read each entry itself; only links need a second read of
+    // their target.
+    std::optional<platform::FileInfo> info = item.info;
+    if ((info->attributes & platform::kAttrReparsePoint) != 0) {
+      auto followed = services.fs->info(entry.path, true);
+      if (!followed) continue;  // a dangling link, or gone meanwhile
+      info = *followed;
+    }
     if ((info->attributes & mask) != 0) continue;
     const bool directory = (info->attributes & platform::kAttrDirectory) != 0;
     if ((folders_only && !directory) || (files_only && directory)) continue;

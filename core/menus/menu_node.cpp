@@ -80,6 +80,7 @@ bool is_slow_child_source(MenuSourceKind kind) {
 
 json::Value menu_node_json(const MenuNode& node) {
   json::Object out;
+  out.reserve(15);
   out.push_back("id", node.id);
   out.push_back("kind", node.kind);
   out.push_back("title", node.title);

@@ -29,7 +29,7 @@ std::size_t menu_page_size(const MenuGlobalSettings& settings) {
 }
 
 json::Value menu_page_json(const std::unordered_map<std::string, MenuNode>& nodes,
-                           const std::vector<std::string>& ids, std::string_view message, bool has_more) {
+                           std::span<const std::string> ids, std::string_view message, bool has_more) {
   json::Array items;
   items.reserve(ids.size());
   for (const auto& id : ids) {
@@ -59,9 +59,8 @@ MenuResult<json::Value> menu_children_page(MenuSnapshotTable& table, std::string
   const std::size_t end = std::min(count, start + size);
   node.page_offset = end;
   const bool has_more = end < count || !node.further_children.empty();
-  const std::vector<std::string> ids(node.children.begin() + static_cast<std::ptrdiff_t>(start),
-                                     node.children.begin() + static_cast<std::ptrdiff_t>(end));
-  return menu_page_json((*snapshot)->nodes, ids, "", has_more);
+  return menu_page_json((*snapshot)->nodes, std::span<const std::string>(node.children).subspan(start, end - start),
+                        "", has_more);
 }
 
 MenuLoadRequest build_menu_load_request(const MenuSnapshot& snapshot, const MenuNode& node) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,7 +56,7 @@ std::size_t menu_page_size(const MenuGlobalSettings& settings);
 // The children page JSON of the given ids (ids missing from the table are
 // skipped).
 json::Value menu_page_json(const std::unordered_map<std::string, MenuNode>& nodes,
-                           const std::vector<std::string>& ids, std::string_view message, bool has_more);
+                           std::span<const std::string> ids, std::string_view message, bool has_more);
 
 // One page of a node's loaded children; moves the node's page offset.
 MenuResult<json::Value> menu_children_page(MenuSnapshotTable& table, std::string_view session_id,
