@@ -130,8 +130,9 @@ TEST_F(MenuSnapshotTest, FurtherChildrenKeepHasMore) {
 }
 
 TEST_F(MenuSnapshotTest, PageStatusFollowsItemsAndMessage) {
+  const std::vector<std::string> missing = {"missing"};
   EXPECT_EQ(compact(*menu_page_json({}, {}, "书签为空", false).find("status")), R"("Error")");
-  EXPECT_EQ(compact(*menu_page_json({}, {"missing"}, "", false).find("status")), R"("Empty")");
+  EXPECT_EQ(compact(*menu_page_json({}, missing, "", false).find("status")), R"("Empty")");
 }
 
 TEST_F(MenuSnapshotTest, LookupsAndPatches) {
