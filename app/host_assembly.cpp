@@ -9,6 +9,7 @@
 #include "core/menus/host/file_browser_state.h"
 #include "core/menus/host/file_menu_host.h"
 #include "core/menus/host/host_icons.h"
+#include "core/menus/host/menu_sessions_host.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/quick_paste_state.h"
 #include "core/requests/clip_verb.h"
@@ -78,6 +79,7 @@ HostRegistrations assemble_host_registrations() {
   register_file_menu_host(registrations);
   register_file_browser_state(registrations);
   register_host_icons(registrations);
+  register_menu_sessions_host(registrations);
   text_actions::register_text_actions_host(registrations);
   return registrations;
 }
