@@ -11,13 +11,13 @@ namespace vantrell {
 namespace {
 
 MenuResult<MenuSnapshot*> find_snapshot(MenuSnapshotTable& table, std::string_view session_id) {
-  auto it = table.find(std::string(session_id));
+  auto it = table.find(session_id);
   if (it == table.end()) return std::unexpected(std::string(kSessionNotFound));
   return &it->second;
 }
 
 MenuResult<MenuNode*> find_node(MenuSnapshot& snapshot, std::string_view node_id) {
-  auto it = snapshot.nodes.find(std::string(node_id));
+  auto it = snapshot.nodes.find(node_id);
   if (it == snapshot.nodes.end()) return std::unexpected(std::string(kNodeNotFound));
   return &it->second;
 }

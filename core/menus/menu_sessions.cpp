@@ -9,7 +9,7 @@ namespace {
 
 std::shared_ptr<MenuSession> find_session(MenuSessionRegistry& registry, std::string_view session_id) {
   std::lock_guard guard(registry.lock);
-  auto it = registry.sessions.find(std::string(session_id));
+  auto it = registry.sessions.find(session_id);
   return it == registry.sessions.end() ? nullptr : it->second;
 }
 
@@ -46,7 +46,7 @@ bool remove_menu_session(MenuSessionRegistry& registry, std::string_view session
   std::shared_ptr<MenuSession> session;
   {
     std::lock_guard guard(registry.lock);
-    auto it = registry.sessions.find(std::string(session_id));
+    auto it = registry.sessions.find(session_id);
     if (it == registry.sessions.end()) return false;
     session = std::move(it->second);
     registry.sessions.erase(it);
@@ -107,7 +107,7 @@ void record_session_windows(MenuSessionRegistry& registry, std::string_view sess
 
 std::uint64_t session_target_window(MenuSessionRegistry& registry, std::string_view session_id) {
   auto target = with_session(registry, session_id, [&](MenuSession& session) -> MenuResult<std::uint64_t> {
-    auto it = session.snapshots.find(std::string(session_id));
+    auto it = session.snapshots.find(session_id);
     return it == session.snapshots.end() ? 0 : it->second.context.target_window;
   });
   return target.value_or(0);

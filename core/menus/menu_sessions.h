@@ -37,7 +37,7 @@ struct MenuSessionRegistry {
 
   const MenuServices services;
   std::mutex lock;  // guards `sessions` only
-  std::unordered_map<std::string, std::shared_ptr<MenuSession>> sessions;
+  MenuTextMap<std::shared_ptr<MenuSession>> sessions;
 };
 
 // The session reply of the root builder; a session under the same id is

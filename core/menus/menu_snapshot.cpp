@@ -7,7 +7,7 @@ namespace vantrell {
 namespace {
 
 MenuResult<MenuSnapshot*> snapshot_of(MenuSnapshotTable& table, std::string_view session_id) {
-  auto it = table.find(std::string(session_id));
+  auto it = table.find(session_id);
   if (it == table.end()) return std::unexpected(std::string(kSessionNotFound));
   return &it->second;
 }
@@ -15,7 +15,7 @@ MenuResult<MenuSnapshot*> snapshot_of(MenuSnapshotTable& table, std::string_view
 MenuResult<MenuNode*> node_of(MenuSnapshotTable& table, std::string_view session_id, std::string_view node_id) {
   auto snapshot = snapshot_of(table, session_id);
   if (!snapshot) return std::unexpected(snapshot.error());
-  auto it = (*snapshot)->nodes.find(std::string(node_id));
+  auto it = (*snapshot)->nodes.find(node_id);
   if (it == (*snapshot)->nodes.end()) return std::unexpected(std::string(kNodeNotFound));
   return &it->second;
 }
@@ -28,7 +28,7 @@ std::size_t menu_page_size(const MenuGlobalSettings& settings) {
   return count < 6 ? 5 : static_cast<std::size_t>(count);
 }
 
-json::Value menu_page_json(const std::unordered_map<std::string, MenuNode>& nodes,
+json::Value menu_page_json(const MenuNodeTable& nodes,
                            std::span<const std::string> ids, std::string_view message, bool has_more) {
   json::Array items;
   items.reserve(ids.size());
@@ -50,7 +50,7 @@ MenuResult<json::Value> menu_children_page(MenuSnapshotTable& table, std::string
                                            std::string_view node_id, bool first_page) {
   auto snapshot = snapshot_of(table, session_id);
   if (!snapshot) return std::unexpected(snapshot.error());
-  auto it = (*snapshot)->nodes.find(std::string(node_id));
+  auto it = (*snapshot)->nodes.find(node_id);
   if (it == (*snapshot)->nodes.end()) return std::unexpected(std::string(kNodeNotFound));
   MenuNode& node = it->second;
   const std::size_t size = menu_page_size((*snapshot)->context.menu_settings);
@@ -69,22 +69,22 @@ MenuLoadRequest build_menu_load_request(const MenuSnapshot& snapshot, const Menu
 
 MenuResult<MenuNode> find_menu_node(const MenuSnapshotTable& table, std::string_view session_id,
                                     std::string_view node_id) {
-  auto it = table.find(std::string(session_id));
+  auto it = table.find(session_id);
   if (it == table.end()) return std::unexpected(std::string(kSessionNotFound));
-  auto node = it->second.nodes.find(std::string(node_id));
+  auto node = it->second.nodes.find(node_id);
   if (node == it->second.nodes.end()) return std::unexpected(std::string(kNodeNotFound));
   return node->second;
 }
 
 MenuFolderLists menu_snapshot_folder_lists(const MenuSnapshotTable& table, std::string_view session_id) {
-  auto it = table.find(std::string(session_id));
+  auto it = table.find(session_id);
   if (it == table.end()) return {};
   return {it->second.context.opened_folders, it->second.context.reopen_paths};
 }
 
 void set_menu_snapshot_windows(MenuSnapshotTable& table, std::string_view session_id, std::uint64_t source,
                                std::uint64_t target) {
-  auto it = table.find(std::string(session_id));
+  auto it = table.find(session_id);
   if (it == table.end()) return;
   if (source != 0) it->second.context.source_window = source;
   if (target != 0) it->second.context.target_window = target;

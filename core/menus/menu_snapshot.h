@@ -19,6 +19,15 @@
 // the session's lock is held by its caller and never takes it.
 namespace vantrell {
 
+// Text keys looked up by string_view without building a string.
+struct MenuTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <class T>
+using MenuTextMap = std::unordered_map<std::string, T, MenuTextHash, std::equal_to<>>;
+using MenuNodeTable = MenuTextMap<MenuNode>;
+
 struct MenuSnapshot {
   std::string session_id;
   std::string action;
@@ -27,11 +36,11 @@ struct MenuSnapshot {
   MenuContext context;  // source and target windows may be updated later
   std::vector<std::string> custom_paths;
   json::Value style;
-  std::unordered_map<std::string, MenuNode> nodes;
+  MenuNodeTable nodes;
 };
 
 // A session's snapshots by session id (it holds the one of the session).
-using MenuSnapshotTable = std::unordered_map<std::string, MenuSnapshot>;
+using MenuSnapshotTable = MenuTextMap<MenuSnapshot>;
 
 // Copies a load works on once the session lock is released.
 struct MenuLoadRequest {
@@ -55,7 +64,7 @@ std::size_t menu_page_size(const MenuGlobalSettings& settings);
 
 // The children page JSON of the given ids (ids missing from the table are
 // skipped).
-json::Value menu_page_json(const std::unordered_map<std::string, MenuNode>& nodes,
+json::Value menu_page_json(const MenuNodeTable& nodes,
                            std::span<const std::string> ids, std::string_view message, bool has_more);
 
 // One page of a node's loaded children; moves the node's page offset.
