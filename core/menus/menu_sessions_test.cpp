@@ -271,5 +271,24 @@ TEST(MenuGenerationTest, ExhaustedCounterRefusesAndChangesNothing) {
   EXPECT_FALSE(*context);  // role "r" is served under the lock
 }
 
+TEST(MenuGenerationTest, ReopenContextMenusLoadOutsideTheLockOnlyWithATarget) {
+  MenuSnapshotTable table;
+  MenuSnapshot snapshot;
+  MenuNode entry = menu_command_node("a", "reopen", json_object1("path", "D:\\a"));
+  const std::string id = entry.id;
+  snapshot.nodes.emplace(id, entry);
+  table.emplace("s", std::move(snapshot));
+  MenuGenerationTable generations;
+  auto direct = prepare_menu_node_load(table, generations, "s", id, true, std::nullopt);
+  ASSERT_TRUE(direct);
+  EXPECT_FALSE(*direct);
+  EXPECT_TRUE(generations.empty());
+  table.at("s").context.target_window = 5;
+  auto lazy = prepare_menu_node_load(table, generations, "s", id, true, std::nullopt);
+  ASSERT_TRUE(lazy && *lazy);
+  EXPECT_EQ((*lazy)->generation, 1u);
+  EXPECT_EQ((*lazy)->target_window, 5);
+}
+
 }  // namespace
 }  // namespace vantrell
