@@ -93,6 +93,9 @@ HostRegistrations assemble_host_registrations() {
 QuickPasteServices program_quick_paste_services() {
   QuickPasteServices services;
   services.paste_request = clip_paste_request_without_delay;
+  services.remove_menu_session = [](const Host& host, std::string_view session_id) {
+    if (auto registry = menu_session_registry(host)) remove_menu_session(*registry, session_id);
+  };
   services.call_request = [](const Host& host, std::string_view method, const json::Value& params,
                              const std::optional<PasteTarget>& target) -> Result<json::Value> {
     if (method == "clip.items.paste") return clip_items_paste(host, params, target);
