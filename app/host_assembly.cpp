@@ -15,6 +15,7 @@
 #include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_executors.h"
 #include "core/paste/host/host_toast.h"
+#include "core/menus/host/menu_sessions_host.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/quick_paste_state.h"
 #include "core/requests/clipboard_change_actions.h"
@@ -96,6 +97,7 @@ HostRegistrations assemble_host_registrations() {
   register_file_menu_host(registrations);
   register_file_browser_state(registrations);
   register_host_icons(registrations);
+  register_menu_sessions_host(registrations);
   text_actions::register_text_actions_host(registrations);
   PinOverlayServices pin_overlay;
   pin_overlay.show_toast = [](const Host& host, const PinOverlayToast& toast,
@@ -126,6 +128,9 @@ QuickPasteServices program_quick_paste_services() {
   services.paste_request = clip_paste_request_without_delay;
   services.pin_clipboard_image = [](const Host& host, std::string_view tool) -> TextResult {
     return pin_clipboard_with_tool(host_desktop_io(host), tool);
+  };
+  services.remove_menu_session = [](const Host& host, std::string_view session_id) {
+    if (auto registry = menu_session_registry(host)) remove_menu_session(*registry, session_id);
   };
   services.call_request = [](const Host& host, std::string_view method, const json::Value& params,
                              const std::optional<PasteTarget>& target) -> Result<json::Value> {

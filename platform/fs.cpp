@@ -139,6 +139,8 @@ struct FsAccess {
     }
     if (info.attributes == 0) info.attributes = kAttrNormal;
     info.last_write_time = filetime_of(st.st_mtim);
+    info.creation_time = filetime_of(st.st_ctim);
+    info.last_access_time = filetime_of(st.st_atim);
     info.file_id = static_cast<std::uint64_t>(st.st_ino);
     return info;
   }

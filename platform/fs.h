@@ -84,6 +84,8 @@ struct FileInfo {
   std::uint32_t reparse_tag = 0;  // meaningful with kAttrReparsePoint
   std::uint64_t size = 0;
   std::uint64_t last_write_time = 0;  // FILETIME: 100 ns since 1601-01-01 UTC
+  std::uint64_t creation_time = 0;     // the host's status-change time stands in
+  std::uint64_t last_access_time = 0;
   std::uint64_t file_id = 0;          // the same for two names of one file
 
   bool is_directory() const { return (attributes & kAttrDirectory) != 0; }

@@ -71,4 +71,20 @@ std::optional<bool> folder_listable_within(std::shared_ptr<platform::FileSystem>
   });
 }
 
+std::optional<bool> path_present_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
+                                        std::string_view path, std::chrono::milliseconds limit) {
+  if (path.empty()) return false;
+  return answer_within(std::move(fs), clock, path, limit, [](platform::FileSystem& f, const std::string& p) {
+    return f.info(p, true).has_value();
+  });
+}
+
+bool file_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
+                        std::chrono::milliseconds limit) {
+  if (path.empty()) return false;
+  return answer_within(std::move(fs), clock, path, limit, [](platform::FileSystem& f, const std::string& p) {
+           return is_file_path(f, p);
+         }).value_or(false);
+}
+
 }  // namespace vantrell

@@ -35,4 +35,13 @@ bool folder_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock
 std::optional<bool> folder_listable_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
                                            std::string_view path, std::chrono::milliseconds limit);
 
+// Whether the path names an existing entry (links followed), answered within
+// `limit`; nothing when no answer came in time.
+std::optional<bool> path_present_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock,
+                                        std::string_view path, std::chrono::milliseconds limit);
+
+// The file test within `limit`; false for an empty path or a time-out.
+bool file_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
+                        std::chrono::milliseconds limit);
+
 }  // namespace vantrell
