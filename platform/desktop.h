@@ -26,6 +26,7 @@ class OleDragDrop;
 class Tray;
 class Volumes;
 class ShellIcons;
+class ShellWindows;
 
 // Every operating-system service the program uses, handed to the host and the
 // UI when they are built. Production code receives one of these and never
@@ -80,6 +81,8 @@ struct Desktop {
   std::shared_ptr<Volumes> volumes;
   // The shell's file, folder and module icons and their pixels.
   std::shared_ptr<ShellIcons> shell_icons;
+  // The Shell Windows collection: open File Explorer views.
+  std::shared_ptr<ShellWindows> shell_windows;
 };
 
 }  // namespace vantrell::platform

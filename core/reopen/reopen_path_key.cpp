@@ -10,8 +10,6 @@
 
 namespace vantrell {
 
-namespace {
-
 std::string unicode_lower(std::string_view text) {
   icu::UnicodeString unicode =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -20,6 +18,8 @@ std::string unicode_lower(std::string_view text) {
   unicode.toUTF8String(lowered);
   return lowered;
 }
+
+namespace {
 
 void trim_trailing_backslashes(std::string& text) {
   while (!text.empty() && text.back() == '\\') text.pop_back();

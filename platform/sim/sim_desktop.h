@@ -16,6 +16,7 @@ class SimProcesses;
 class SimShell;
 class SimDialogs;
 class SimShellIcons;
+class SimShellWindows;
 
 // A Desktop over the simulated services, with typed handles to the
 // simulated parts so that tests (and the control socket) can drive them.
@@ -25,6 +26,8 @@ struct SimDesktop {
   std::shared_ptr<SimShell> shell;
   std::shared_ptr<SimDialogs> dialogs;
   std::shared_ptr<SimShellIcons> shell_icons;
+  // File Explorer's windows and tabs (made with the session).
+  std::shared_ptr<SimShellWindows> explorer;
   // Windows, messages, clipboard, input, hooks, hotkeys, monitors, drawing
   // and drag and drop.
   std::shared_ptr<SimSession> session;

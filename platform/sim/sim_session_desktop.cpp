@@ -2,6 +2,7 @@
 
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_shell_windows.h"
 
 namespace vantrell::platform::sim {
 
@@ -22,6 +23,8 @@ std::shared_ptr<SimSession> attach_session(SimDesktop& desktop, SimOptions optio
   if (desktop.explorer_pid != 0) {
     const Hwnd shell = session->create_shell_window(desktop.explorer_pid);
     if (desktop.shell) desktop.shell->set_shell_window(DesktopShellWindow{shell, desktop.explorer_pid});
+    desktop.explorer = std::make_shared<SimShellWindows>(session, desktop.explorer_pid);
+    desktop.desktop.shell_windows = desktop.explorer;
   }
   return session;
 }
