@@ -19,6 +19,7 @@
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/requests/split_items.h"
+#include "core/reopen/host/reopen_host.h"
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
@@ -64,6 +65,7 @@ HostRegistrations assemble_host_registrations() {
     auto state = lock_host_state(*host.shared);
     if (QuickPasteState* quick_paste = quick_paste_state(*state)) quick_paste->selection_memory.reset();
   };
+  settings.user_settings_changed = mirror_recorder_switches;
   register_settings_form_requests(registrations, std::move(settings));
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
@@ -78,6 +80,7 @@ HostRegistrations assemble_host_registrations() {
   register_file_menu_host(registrations);
   register_file_browser_state(registrations);
   register_host_icons(registrations);
+  register_reopen_host(registrations);
   text_actions::register_text_actions_host(registrations);
   return registrations;
 }

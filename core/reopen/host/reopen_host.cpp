@@ -150,16 +150,6 @@ Copied copy_settings_and_store(const Host& host) {
   return Copied{state->config.global.user, state->store};
 }
 
-// The settings the recorder mirrors, after the user settings changed.
-void mirror_recorder_switches(const Host& host) {
-  auto state = lock_host_state(*host.shared);
-  if (auto* reopen = state->parts.find<ReopenHostState>()) {
-    reopen->switches.recording->store(state->config.global.user.save_re_open_history);
-    reopen->switches.history_limit->store(
-        static_cast<std::uint64_t>(std::max(0, state->config.global.user.re_open_history_limit)));
-  }
-}
-
 std::optional<std::string> run_settings_update(const Host& host, const json::Value& request) {
   json::Object values;
   static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
@@ -182,6 +172,15 @@ std::optional<std::string> run_settings_update(const Host& host, const json::Val
 }
 
 }  // namespace
+
+void mirror_recorder_switches(const Host& host) {
+  auto state = lock_host_state(*host.shared);
+  if (auto* reopen = state->parts.find<ReopenHostState>()) {
+    reopen->switches.recording->store(state->config.global.user.save_re_open_history);
+    reopen->switches.history_limit->store(
+        static_cast<std::uint64_t>(std::max(0, state->config.global.user.re_open_history_limit)));
+  }
+}
 
 std::vector<ExplorerWindow> reopen_open_folders(const Host& host) {
   std::shared_ptr<ExplorerSnapshot> explorer;

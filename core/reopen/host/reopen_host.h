@@ -29,6 +29,10 @@ struct ReopenHostState {
   std::optional<ReopenUndoReceipt> reopen_menu_undo;
 };
 
+// Sets the recorder's switch and history limit from the stored user
+// settings (after any change of them).
+void mirror_recorder_switches(const Host& host);
+
 // The open Explorer views with a path; empty in headless mode.
 std::vector<ExplorerWindow> reopen_open_folders(const Host& host);
 
