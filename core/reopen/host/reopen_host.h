@@ -12,6 +12,7 @@
 #include "core/records/reopen_records.h"
 #include "core/reopen/host/explorer_recorder.h"
 #include "core/reopen/host/explorer_snapshot.h"
+#include "core/reopen/host/native_reopen.h"
 #include "core/reopen/host/reopen_snapshot.h"
 
 // The host's side of the reopen history: the shared Explorer snapshot and
@@ -27,6 +28,8 @@ struct ReopenHostState {
   // The receipt the super menu's reopen node offers; every successful
   // reopen action clears it.
   std::optional<ReopenUndoReceipt> reopen_menu_undo;
+  ReopenDisplaySession display;
+  ReopenFolderOpener folder_opener;
 };
 
 // Sets the recorder's switch and history limit from the stored user

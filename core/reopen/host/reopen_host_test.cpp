@@ -7,6 +7,9 @@
 #include "core/host/host_test_support.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
+#include "core/paste/host/paste_host_registration.h"
+#include "core/paste/host/surface_command_queue.h"
+#include "platform/sim/sim_session.h"
 #include "core/settings/host/settings_form_requests.h"
 #include "core/store/store_kv.h"
 #include "core/store/store_reopen.h"
@@ -20,6 +23,7 @@ class ReopenHostTest : public testing::HostTest {
   void SetUp() override {
     HostRegistrations registrations;
     register_settings_form_requests(registrations);
+    register_paste_host(registrations);
     register_reopen_host(registrations);
     host_ = open(std::move(registrations));
   }
@@ -175,6 +179,92 @@ TEST_F(ReopenHostTest, StateListsRowsRulesAndTitles) {
             R"("recording":true,"historyLimit":200,"menuLimit":10,"showMenu":false})");
   ASSERT_TRUE(kv_set(*store_handle(*host_.shared).lock(), kReopenExclusionsKey, "not json"));
   EXPECT_TRUE(get_reopen_state(host_).error().starts_with("json: "));
+}
+
+class ReopenDisplayTest : public ReopenHostTest {
+ protected:
+  platform::Hwnd other_window() {
+    const std::uint32_t pid = sim_.session->create_program("C:\\Tools\\editor.exe");
+    platform::sim::ProgramWindowSpec spec;
+    spec.pid = pid;
+    return sim_.session->create_program_window(spec);
+  }
+  platform::Hwnd own_window() {
+    platform::CreateWindowSpec spec;
+    spec.class_name = "VantrellTestWindow";
+    platform::WindowClass window_class;
+    window_class.name = spec.class_name;
+    sim_.desktop.windows->register_class(window_class);
+    return sim_.desktop.windows->create_window(spec);
+  }
+  void remember_target(platform::Hwnd window) {
+    auto state = lock_host_state(*host_.shared);
+    state->parts.find<SurfaceCommandState>()->remembered_paste_target = PasteTarget{window, 1};
+  }
+  std::vector<int> reopen_commands() {
+    auto state = lock_host_state(*host_.shared);
+    std::vector<int> out;
+    for (const auto& queued : state->parts.find<SurfaceCommandState>()->queue) {
+      const int code = static_cast<int>(queued.command.code);
+      if (code == 22 || code == 23) out.push_back(code);
+    }
+    return out;
+  }
+  std::string presentation() { return json_to_vec(get_reopen_presentation_state(host_)); }
+};
+
+TEST_F(ReopenDisplayTest, TicketsLastUntilTheNextStartEndOrWindowChange) {
+  const platform::Hwnd target = other_window();
+  std::vector<std::string> opened;
+  set_reopen_folder_opener(host_, ReopenFolderOpener{
+                                      {},
+                                      [&](const Host&, std::string_view path, std::optional<platform::Hwnd> to)
+                                          -> std::expected<void, std::string> {
+                                        opened.push_back(std::string(path) + "@" + std::to_string(to.value_or(0)));
+                                        return {};
+                                      }});
+  set_reopen_window_handle(host_, 0x500);
+  begin_reopen_display_session(host_, target);
+  begin_reopen_display_session(host_, target);
+  end_reopen_display_session(host_);
+  const auto stale = get_reopen_display_ticket(host_);
+  EXPECT_FALSE(stale);
+  begin_reopen_display_session(host_, target);
+  EXPECT_EQ(reopen_commands(), std::vector<int>{22});
+  const auto ticket = get_reopen_display_ticket(host_);
+  ASSERT_TRUE(ticket);
+  EXPECT_EQ(ticket->target, target);
+  EXPECT_EQ(open_folder_in_reopen_session(host_, "  ", *ticket, std::nullopt),
+            std::unexpected(std::string("目录路径不能为空。")));
+  EXPECT_TRUE(open_folder_in_reopen_session(host_, "C:\\A", *ticket, std::nullopt));
+  EXPECT_EQ(opened, std::vector<std::string>{"C:\\A@" + std::to_string(target)});
+
+  const std::string before = presentation();
+  set_reopen_window_handle(host_, 0x500);
+  EXPECT_EQ(presentation(), before);
+  begin_reopen_display_session(host_, target);
+  EXPECT_EQ(open_folder_in_reopen_session(host_, "C:\\A", *ticket, std::nullopt),
+            std::unexpected(std::string("重开操作已取消。")));
+  set_reopen_window_handle(host_, 0);
+  EXPECT_TRUE(presentation().starts_with(R"({"visible":false,"hwnd":0,)"));
+}
+
+TEST_F(ReopenDisplayTest, TargetsAreNeverTheProgramsOwnWindows) {
+  const platform::Hwnd own = own_window();
+  const platform::Hwnd other = other_window();
+  ASSERT_NE(own, 0u);
+  remember_target(other);
+  sim_.session->user_activate(own);
+  set_reopen_window_handle(host_, 0x500);
+  begin_reopen_display_session(host_, own);
+  EXPECT_EQ(get_reopen_display_ticket(host_)->target, other);
+  remember_target(own);
+  begin_reopen_display_session(host_, own);
+  EXPECT_EQ(get_reopen_display_ticket(host_)->target, 0u);
+  // While no session is active the remembered target is reported.
+  end_reopen_display_session(host_);
+  remember_target(other);
+  EXPECT_TRUE(presentation().ends_with(R"("targetHwnd":)" + std::to_string(other) + "}"));
 }
 
 TEST(ReopenEntryTitle, UsesOpenWindowTitlesForShellLocations) {
