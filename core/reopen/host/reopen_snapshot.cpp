@@ -25,11 +25,18 @@ constexpr std::array<PlaceLabel, 4> kPlaceLabels = {{
 }  // namespace
 
 std::string reopen_entry_title(std::string_view path, const std::vector<ExplorerWindow>& opened) {
-  const std::string key = reopen_path_key(path);
-  for (const PlaceLabel& place : kPlaceLabels) {
-    if (reopen_path_key(place.path) == key) return std::string(bilingual(place.chinese, place.english));
-  }
+  // Only a shell location can have a shell place's key (or an open window's
+  // title); any other path is named by its last component.
   if (is_shell_namespace_key(path)) {
+    static const std::array<std::string, kPlaceLabels.size()> place_keys = [] {
+      std::array<std::string, kPlaceLabels.size()> keys;
+      for (std::size_t i = 0; i < kPlaceLabels.size(); ++i) keys[i] = reopen_path_key(kPlaceLabels[i].path);
+      return keys;
+    }();
+    const std::string key = reopen_path_key(path);
+    for (std::size_t i = 0; i < kPlaceLabels.size(); ++i) {
+      if (place_keys[i] == key) return std::string(bilingual(kPlaceLabels[i].chinese, kPlaceLabels[i].english));
+    }
     for (const ExplorerWindow& window : opened) {
       if (!window.title.empty() && reopen_path_key(window.path) == key) return window.title;
     }
