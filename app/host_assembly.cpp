@@ -20,6 +20,7 @@
 #include "core/requests/run_verb.h"
 #include "core/requests/split_items.h"
 #include "core/reopen/host/reopen_host.h"
+#include "core/reopen/host/shell_path_requests.h"
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
@@ -81,6 +82,9 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   register_reopen_host(registrations);
+  // Path parsing, link checking and showing files in Explorer come from the
+  // host helpers once they are wired; until then those requests say so.
+  register_shell_path_requests(registrations, std::make_shared<const ShellPathServices>());
   text_actions::register_text_actions_host(registrations);
   return registrations;
 }
