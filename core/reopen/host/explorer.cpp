@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/base/text.h"
-#include "core/base/url.h"
 #include "core/menus/path_probes.h"
 #include "core/menus/shell_places.h"
+#include "core/model/file_url_path.h"
 #include "platform/fs.h"
 #include "platform/shell_windows.h"
 #include "platform/window_system.h"
@@ -61,36 +61,6 @@ struct ShellSession {
 };
 
 }  // namespace
-
-std::optional<std::string> file_url_to_path(std::string_view input) {
-  const auto colon = input.find(':');
-  if (colon == std::string_view::npos || colon + 1 >= input.size()) return std::nullopt;
-  if (input[colon + 1] != '/' && input[colon + 1] != '\\') return std::nullopt;
-  const auto scheme = url::scheme_of(url::clean_input(input));
-  if (!scheme || *scheme != "file") return std::nullopt;
-  const auto parsed = url::parse_file_url(input);
-  if (!parsed) return std::nullopt;
-  const std::vector<std::string>& segments = parsed->path;
-  std::string out;
-  if (!parsed->host.empty()) {
-    if (segments.empty() || segments.front().empty()) return std::nullopt;
-    const std::string share = text::ascii_lower(segments.front());
-    for (std::string_view hidden : {"%2f", "%5c", "%00"}) {
-      if (share.find(hidden) != std::string::npos) return std::nullopt;
-    }
-    out = "\\\\" + parsed->host;
-    for (const std::string& segment : segments) out += "\\" + url::percent_decode(segment);
-  } else {
-    if (!parsed->localhost && segments.size() < 2) return std::nullopt;
-    if (segments.empty() || !url::is_windows_drive_letter(segments.front())) return std::nullopt;
-    out = std::string(1, segments.front()[0]) + ":";
-    for (std::size_t i = 1; i < segments.size(); ++i) out += "\\" + url::percent_decode(segments[i]);
-    if (segments.size() == 1) out += "\\";
-  }
-  if (!platform::is_absolute_windows_path(out)) return std::nullopt;
-  if (!text::is_valid_utf8(out) || out.find('\0') != std::string::npos) return std::nullopt;
-  return out;
-}
 
 std::string location_url_to_path(std::string_view url) {
   const std::string_view trimmed = text::trim(url);

@@ -45,11 +45,6 @@ struct ExplorerAccess {
   std::function<void(platform::Hwnd)> activate_window;
 };
 
-// A local path for a "file:" URL: a drive path, a UNC path from a host other
-// than "localhost"; nothing for another scheme, a share name that hides a
-// separator or NUL, a drive without a folder ("file:///C:") or a result
-// that is not an absolute, clean path.
-std::optional<std::string> file_url_to_path(std::string_view url);
 // A location URL as a path: "file:" URLs converted (empty when refused), any
 // other text trimmed.
 std::string location_url_to_path(std::string_view url);

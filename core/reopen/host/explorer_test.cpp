@@ -9,26 +9,6 @@ namespace {
 
 using platform::sim::SimShellWindows;
 
-TEST(FileUrlToPath, ConvertsLocalAndShareUrlsAndRefusesTheRest) {
-  struct Case {
-    const char* url;
-    std::optional<std::string> path;
-  };
-  const Case cases[] = {
-      {"file:///C:/Users/x", "C:\\Users\\x"},
-      {"file://localhost/C:/x", "C:\\x"},
-      {"file://server/share/dir", "\\\\server\\share\\dir"},
-      {"file:///C:/", "C:\\"},
-      {"file:///C:/My%20Files", "C:\\My Files"},
-      {"file://server/a%2Fb/c", std::nullopt},
-      {"file://server/a%5Cb/c", std::nullopt},
-      {"file:///C:", std::nullopt},
-      {"file:C:/x", std::nullopt},
-      {"http://example.com/x", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(file_url_to_path(c.url), c.path) << c.url;
-}
-
 TEST(LocationUrlToPath, TrimsOtherTextsAndEmptiesRefusedUrls) {
   EXPECT_EQ(location_url_to_path("  FILE:///D:/a  "), "D:\\a");
   EXPECT_EQ(location_url_to_path("file:C:/x"), "");
