@@ -30,7 +30,7 @@ std::shared_ptr<SimSession> attach_session(SimDesktop& desktop, SimOptions optio
 }
 
 ControlTargets control_targets(const SimDesktop& desktop, std::shared_ptr<SimSession> session) {
-  return ControlTargets{std::move(session), desktop.dialogs, nullptr};
+  return ControlTargets{std::move(session), desktop.dialogs, nullptr, desktop.explorer};
 }
 
 }  // namespace vantrell::platform::sim
