@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "platform/shell.h"
 
 namespace vantrell {
 
@@ -50,6 +51,22 @@ std::optional<std::string> explorer_select_argument(platform::FileSystem& fs, st
   if (!info) return std::nullopt;
   if (info->is_directory()) return "\"" + *full + "\"";
   return "/select,\"" + *full + "\"";
+}
+
+std::expected<void, std::string> reveal_in_explorer(const platform::Desktop& desktop, bool headless,
+                                                    std::string_view path) {
+  if (headless || !desktop.fs || !desktop.shell) return {};
+  const auto argument = explorer_select_argument(*desktop.fs, path);
+  if (!argument) return {};
+  platform::ShellExecuteRequest request;
+  request.verb = "open";
+  request.file = "explorer.exe";
+  request.parameters = *argument;  // passed as it is, already quoted
+  const platform::ShellExecuteResult started = desktop.shell->shell_execute(request);
+  if (started.succeeded()) return {};
+  const std::uint32_t code =
+      started.last_error != 0 ? started.last_error : static_cast<std::uint32_t>(started.instance);
+  return std::unexpected(platform::win32_error_text(code));
 }
 
 }  // namespace vantrell

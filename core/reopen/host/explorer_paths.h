@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/fs.h"
 
 // Small services of the file menu around Explorer: the drive roots present,
@@ -36,5 +38,10 @@ std::vector<SortableFileEntry> sort_file_entries(std::vector<SortableFileEntry> 
 // The argument for Explorer: a folder quoted, a file as /select,"path";
 // nothing for a blank, unusable or missing path.
 std::optional<std::string> explorer_select_argument(platform::FileSystem& fs, std::string_view path);
+
+// Starts Explorer showing the path (nothing in headless mode or for a path
+// that does not exist); only a failure to start Explorer is an error.
+std::expected<void, std::string> reveal_in_explorer(const platform::Desktop& desktop, bool headless,
+                                                    std::string_view path);
 
 }  // namespace vantrell

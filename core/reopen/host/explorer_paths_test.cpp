@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/reopen/host/reopen_host_fixture.h"
+#include "platform/sim/sim_shell.h"
 
 namespace vantrell {
 namespace {
@@ -41,6 +42,15 @@ TEST(ExplorerPaths, SelectArgumentsAndDriveRoots) {
   EXPECT_EQ(explorer_select_argument(fs, "C:\\Work\\a.txt"), "/select,\"C:\\Work\\a.txt\"");
   EXPECT_FALSE(explorer_select_argument(fs, "C:\\Missing"));
   EXPECT_FALSE(explorer_select_argument(fs, "  "));
+  EXPECT_TRUE(reveal_in_explorer(d.sim.desktop, false, "C:\\Work\\a.txt"));
+  EXPECT_TRUE(reveal_in_explorer(d.sim.desktop, false, "C:\\Missing"));
+  EXPECT_TRUE(reveal_in_explorer(d.sim.desktop, true, "C:\\Work"));
+  const auto calls = d.sim.shell->calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].request.file, "explorer.exe");
+  EXPECT_EQ(calls[0].request.parameters, "/select,\"C:\\Work\\a.txt\"");
+  d.sim.shell->set_shell_result({2, 2});
+  EXPECT_FALSE(reveal_in_explorer(d.sim.desktop, false, "C:\\Work"));
   const auto roots = logical_drive_roots(fs);
   EXPECT_NE(std::ranges::find(roots, "C:\\"), roots.end());
 }
