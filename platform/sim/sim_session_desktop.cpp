@@ -2,6 +2,7 @@
 
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_shell_links.h"
 #include "platform/sim/sim_shell_windows.h"
 
 namespace vantrell::platform::sim {
@@ -25,6 +26,9 @@ std::shared_ptr<SimSession> attach_session(SimDesktop& desktop, SimOptions optio
     if (desktop.shell) desktop.shell->set_shell_window(DesktopShellWindow{shell, desktop.explorer_pid});
     desktop.explorer = std::make_shared<SimShellWindows>(session, desktop.explorer_pid);
     desktop.desktop.shell_windows = desktop.explorer;
+  }
+  if (desktop.desktop.fs && !desktop.desktop.shell_links) {
+    desktop.desktop.shell_links = std::make_shared<SimShellLinks>(desktop.desktop.fs);
   }
   return session;
 }

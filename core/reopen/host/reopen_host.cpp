@@ -13,6 +13,7 @@
 #include "core/store/store_kv.h"
 #include "core/store/store_reopen.h"
 #include "core/store/store_writer.h"
+#include "platform/system_facts.h"
 #include "platform/temp_file.h"
 
 namespace vantrell {
@@ -315,6 +316,16 @@ void register_reopen_host(HostRegistrations& registrations) {
       running->stop->store(true);
       if (running->thread.joinable()) running->thread.join();
     });
+    return {};
+  });
+  registrations.add(HostStep::RecentFiles, [](HostStepContext& context) -> Status {
+    ReopenHostState* part = context.parts.find<ReopenHostState>();
+    if (part == nullptr) part = &context.parts.put(std::make_shared<ReopenHostState>());
+    std::optional<std::string> appdata;
+    if (context.desktop.system) appdata = context.desktop.system->environment().get("APPDATA");
+    part->recent_files = std::make_shared<RecentFilesSource>(context.desktop.fs, context.desktop.shell_links,
+                                                             context.clock, recent_folder_path(appdata));
+    part->recent_files->start();
     return {};
   });
 }

@@ -13,6 +13,7 @@
 #include "core/reopen/host/explorer_recorder.h"
 #include "core/reopen/host/explorer_snapshot.h"
 #include "core/reopen/host/native_reopen.h"
+#include "core/reopen/host/recent_files.h"
 #include "core/reopen/host/reopen_snapshot.h"
 
 // The host's side of the reopen history: the shared Explorer snapshot and
@@ -30,6 +31,8 @@ struct ReopenHostState {
   std::optional<ReopenUndoReceipt> reopen_menu_undo;
   ReopenDisplaySession display;
   ReopenFolderOpener folder_opener;
+  // The recently opened files of the Recent folder, for the menus.
+  std::shared_ptr<RecentFilesSource> recent_files;
 };
 
 // Sets the recorder's switch and history limit from the stored user
@@ -54,7 +57,7 @@ std::expected<json::Value, std::string> apply_reopen_action(const Host& host, co
 // preference was migrated (or set by the user) before.
 std::expected<void, std::string> apply_legacy_reopen_show_menu(const Host& host, bool show_menu);
 
-// The state part and the recorder's start-up step.
+// The state part, the recorder's start-up step and the recent-files source.
 void register_reopen_host(HostRegistrations& registrations);
 
 }  // namespace vantrell
