@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/host_helpers/file_operations.h"
 #include "core/host_helpers/host_helpers_registration.h"
 #include "core/host_helpers/pin_tools.h"
 #include "core/input/hotkey_settings.h"
@@ -91,9 +92,16 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   register_reopen_host(registrations);
-  // Path parsing, link checking and showing files in Explorer come from the
-  // host helpers once they are wired; until then those requests say so.
-  register_shell_path_requests(registrations, std::make_shared<const ShellPathServices>());
+  {
+    // Showing a file selected in its folder and in the window the user came
+    // from are not wired yet; those steps then say so or fall through.
+    auto shell_paths = std::make_shared<ShellPathServices>();
+    shell_paths->parse_local_path = [](const Host& host, std::string_view text) {
+      return parse_local_path(*host.shared->desktop->fs, text);
+    };
+    shell_paths->validate_open_uri = [](std::string_view text) { return validate_web_uri(text); };
+    register_shell_path_requests(registrations, std::move(shell_paths));
+  }
   text_actions::register_text_actions_host(registrations);
   // The pin job of the host runtime is bound here once it is available.
   register_host_helpers(registrations, PinOverlayServices{});

@@ -23,9 +23,9 @@ json::Value ok_reply() {
   return out;
 }
 
-TextOr parse_local(const ShellPathServices& services, std::string_view path) {
+TextOr parse_local(const Host& host, const ShellPathServices& services, std::string_view path) {
   if (!services.parse_local_path) return refuse("Local path parsing is not available.");
-  return services.parse_local_path(path);
+  return services.parse_local_path(host, path);
 }
 
 TextOr required_text(const json::Value& params, std::string_view key) {
@@ -100,7 +100,7 @@ std::expected<std::string, std::string> item_reveal_path(const Host& host, const
 std::expected<json::Value, std::string> reveal_external_path(const Host& host, const ShellPathServices& services,
                                                              std::string_view path) {
   if (auto refused = ensure_side_effects_allowed(host, "reveal external files")) return refuse(*refused);
-  auto local = parse_local(services, path);
+  auto local = parse_local(host, services, path);
   if (!local) return refuse(local.error());
   const auto info = host.shared->desktop->fs->info(*local, true);
   if (!info) return refuse("路径不存在或无法访问：" + *local);
@@ -138,7 +138,7 @@ void register_shell_path_requests(HostRegistrations& registrations, std::shared_
                                                 -> std::expected<json::Value, std::string> {
     auto path = accessible(host, params, "path");
     if (!path) return refuse(path.error());
-    auto local = parse_local(*services, *path);
+    auto local = parse_local(host, *services, *path);
     if (!local) return refuse(local.error());
     if (auto opened = open_external_target(host, *local); !opened) return refuse(opened.error());
     return ok_reply();
@@ -163,7 +163,7 @@ void register_shell_path_requests(HostRegistrations& registrations, std::shared_
                                                    -> std::expected<json::Value, std::string> {
     auto path = accessible(host, params, "path");
     if (!path) return refuse(path.error());
-    auto local = parse_local(*services, *path);
+    auto local = parse_local(host, *services, *path);
     json::Object out;
     out.push_back("ok", local.has_value());
     out.push_back("exists", local.has_value() && host.shared->desktop->fs->info(*local, true).has_value());

@@ -24,7 +24,7 @@ namespace vantrell {
 // with a clear text.
 struct ShellPathServices {
   // A path or "file:" URL as an absolute local path, or the refusal text.
-  std::function<std::expected<std::string, std::string>(std::string_view)> parse_local_path;
+  std::function<std::expected<std::string, std::string>(const Host&, std::string_view)> parse_local_path;
   // An http, https or mailto link as it is to be opened, or the refusal text.
   std::function<std::expected<std::string, std::string>(std::string_view)> validate_open_uri;
   // Shows the path in the file dialog or Explorer window the user came from;

@@ -28,7 +28,7 @@ class ShellPathRequestsTest : public testing::HostTest {
  protected:
   void SetUp() override {
     auto services = std::make_shared<ShellPathServices>();
-    services->parse_local_path = [](std::string_view path) -> std::expected<std::string, std::string> {
+    services->parse_local_path = [](const Host&, std::string_view path) -> std::expected<std::string, std::string> {
       path = text::trim(path);
       if (path.size() < 3 || path[1] != ':') return std::unexpected(std::string("路径无效"));
       return std::string(path);
