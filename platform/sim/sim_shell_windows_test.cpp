@@ -5,6 +5,8 @@
 #include "platform/sim/control_commands.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_session_desktop.h"
+#include "platform/sim/sim_shell.h"
+#include "platform/fs.h"
 #include "platform/sim/temp_folder.h"
 #include "platform/window_system.h"
 
@@ -40,6 +42,26 @@ TEST(SimShellWindows, TheControlSocketOpensNavigatesAndClosesExplorerWindows) {
   EXPECT_EQ(commands.handle(*parse_control_json(close)).find("ok")->as_bool(), true);
   EXPECT_EQ(*sim.desktop.shell_windows->count(), 0u);
   EXPECT_FALSE(sim.desktop.windows->is_window(frame));
+}
+
+TEST(SimShellWindows, ShellExecutingAFolderOrExplorerOpensAWindow) {
+  TempFolder root;
+  SimDesktop sim = make_test_desktop(root.path());
+  ASSERT_TRUE(sim.desktop.fs->create_directory_all("C:\\A"));
+  ASSERT_TRUE(sim.desktop.fs->write_file("C:\\A\\f.txt", "x"));
+  ShellExecuteRequest open_folder;
+  open_folder.file = "C:\\A";
+  sim.shell->shell_execute(open_folder);
+  ShellExecuteRequest select;
+  select.file = "explorer.exe";
+  select.parameters = "/select,\"C:\\A\\f.txt\"";
+  sim.shell->shell_execute(select);
+  ShellExecuteRequest file;
+  file.file = "C:\\A\\f.txt";
+  sim.shell->shell_execute(file);
+  ASSERT_EQ(*sim.desktop.shell_windows->count(), 2u);
+  EXPECT_EQ(sim.desktop.shell_windows->browser(0)->folder_path, "C:\\A");
+  EXPECT_EQ(sim.desktop.shell_windows->browser(1)->folder_path, "C:\\A");
 }
 
 }  // namespace
