@@ -30,6 +30,7 @@
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
+#include "core/surfaces/host/keyboard_session_routing.h"
 #include "core/text_actions/host/text_actions_host.h"
 #include "core/windows/host/clipboard_window_show.h"
 #include "core/windows/host/host_routes.h"
@@ -45,6 +46,7 @@ HostRegistrations assemble_host_registrations() {
   register_paste_requests(registrations);
   register_clip_verb(registrations);
   register_host_windows(registrations);
+  register_native_surfaces(registrations);
   register_ole_drag_by_ids(registrations);
   auto verbs = std::make_shared<VerbServices>();
   ClipWindowServices clip_window;

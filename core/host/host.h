@@ -91,9 +91,6 @@ struct HostCells {
   std::mutex clipboard_operation_lock;
   // Held for one read-modify-write of the file menu's custom paths.
   std::mutex file_menu_edit_lock;
-  // A replacement for the shell when opening external targets.
-  std::mutex external_opener_mutex;
-  std::shared_ptr<std::function<TextResult(std::string_view target)>> external_opener;
   // The automation host's pipe link: servers' switch and live connections.
   TovraskLinkState tovrask_link;
   // The process's command line (program path first), for a replacement.
@@ -112,9 +109,6 @@ struct HostCells {
   // which focus changes are not taken for the user leaving.
   std::mutex focus_grace_mutex;
   std::optional<SteadyTime> focus_grace_until;
-  // Clipboard placements and input work run here when filled.
-  NativeExecutorSlot clipboard_executor;
-  NativeExecutorSlot input_executor;
 };
 
 struct HostState {
@@ -230,6 +224,8 @@ struct Host {
   // The LAN outbox queue. Last, so that it goes before the shared state:
   // the outbox worker ends when no sender is left.
   Sender<LanOutboxSignal> sender;
+  // Where clipboard writes, input work and shell opens go.
+  SideEffectHooks hooks{};
 };
 
 // Waits for the host lock; records the site and the start of the hold.

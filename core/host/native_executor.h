@@ -4,6 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include <string>
+#include <string_view>
+
 #include "core/base/error.h"
 
 // Where clipboard and input work runs: the desktop UI hands its clipboard
@@ -27,6 +30,28 @@ class NativeExecutor {
 struct NativeExecutorSlot {
   std::mutex mutex;
   std::shared_ptr<NativeExecutor> executor;
+};
+
+// A replacement for the shell when a path or URL is opened.
+class ShellOpenHook {
+ public:
+  virtual ~ShellOpenHook() = default;
+  virtual std::expected<void, std::string> open(std::string_view target) = 0;
+};
+
+struct ShellOpenSlot {
+  std::mutex mutex;
+  std::shared_ptr<ShellOpenHook> hook;
+};
+
+// The side-effect hook cells of one host handle: clipboard writes, input
+// jobs and shell opens pass through whatever they hold, or run in place
+// when empty. Copies of a handle share the cells; a copy made for one
+// request may carry cells of its own.
+struct SideEffectHooks {
+  std::shared_ptr<NativeExecutorSlot> clipboard_write_hook = std::make_shared<NativeExecutorSlot>();
+  std::shared_ptr<NativeExecutorSlot> input_job_hook = std::make_shared<NativeExecutorSlot>();
+  std::shared_ptr<ShellOpenSlot> shell_open_hook = std::make_shared<ShellOpenSlot>();
 };
 
 }  // namespace vantrell

@@ -321,6 +321,15 @@ std::int64_t mouse_hook_proc(std::int32_t code, std::uint64_t wparam, std::int64
     return pass();
   }
   (void)resync_input_state(input, **locked, *t_desktop->input, false);
+  const bool press = wparam == platform::kWmLButtonDown || wparam == platform::kWmRButtonDown ||
+                     wparam == platform::kWmXButtonDown;
+  if (press) {
+    auto* state = (*locked)->parts.find<InputState>();
+    if (state != nullptr && state->session_mouse_press) {
+      const platform::Point at = platform::mouse_hook_data(lparam)->pt;
+      state->session_mouse_press(**locked, at.x, at.y);
+    }
+  }
   // The quick-paste gesture and the click-outside rules decide here once
   // they are part of the routing; until then every button passes.
   return pass();
@@ -342,6 +351,7 @@ bool resync_input_state(InputShared& shared, HostState& host_state, platform::In
   if (!shared.resync_requested.exchange(false)) return true;
   auto* state = host_state.parts.find<InputState>();
   if (state == nullptr) return true;
+  if (state->reset_session_keys) state->reset_session_keys(host_state);
   state->keys_down.reset();
   state->popup_esc_latch = false;
   state->quick_paste_esc_latch = false;

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,8 @@
 // pieces beside it that are reached without the host lock: the hotkey
 // listener's slot, the resync request and the hook pass-through counters.
 namespace vantrell {
+
+struct KeyEvent;
 
 // Holds the hotkey listener; never held together with the host lock.
 struct HotkeyListenerSlot {
@@ -120,6 +123,16 @@ struct InputState {
   // closed, and the sequential session noted when the press began.
   bool hotkey_held_at_close = false;
   bool fifo_active_at_press = false;
+
+  // The native surfaces' keyboard sessions: offered every key event with the
+  // host lock held (`repeat`: the key was down already); true swallows the
+  // key. Never allocates for a key it passes on.
+  std::function<bool(HostState&, const KeyEvent&, platform::Hwnd foreground, bool repeat)> session_keys;
+  // Their reset when routing catches up after missed events.
+  std::function<void(HostState&)> reset_session_keys;
+  // A mouse button pressed at a screen point (the sessions that end on a
+  // click elsewhere).
+  std::function<void(HostState&, std::int32_t x, std::int32_t y)> session_mouse_press;
 };
 
 }  // namespace vantrell

@@ -35,19 +35,19 @@ DesktopIo host_desktop_io(const Host& host) {
 }
 
 void install_clipboard_writer(const Host& host, std::shared_ptr<NativeExecutor> executor) {
-  install(host.cells->clipboard_executor, std::move(executor));
+  install(*host.hooks.clipboard_write_hook, std::move(executor));
 }
 
 void install_input_executor(const Host& host, std::shared_ptr<NativeExecutor> executor) {
-  install(host.cells->input_executor, std::move(executor));
+  install(*host.hooks.input_job_hook, std::move(executor));
 }
 
 Status run_clipboard_job(const Host& host, NativeInputJob job) {
-  return run_on(host.cells->clipboard_executor, std::move(job));
+  return run_on(*host.hooks.clipboard_write_hook, std::move(job));
 }
 
 Status run_native_input_job(const Host& host, NativeInputJob job) {
-  return run_on(host.cells->input_executor, std::move(job));
+  return run_on(*host.hooks.input_job_hook, std::move(job));
 }
 
 struct JobThreadExecutor::Pending {

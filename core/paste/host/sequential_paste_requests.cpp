@@ -88,7 +88,7 @@ Result<json::Value> clip_fifo_preview(const Host& host, const json::Value& param
   return json::Value(std::move(items));
 }
 
-Result<json::Value> clip_fifo_arm(const Host& host, const json::Value& params) {
+Result<std::vector<std::string>> collect_fifo_ids(const json::Value& params) {
   if (params.is_null()) return fail(Error::other("Request body is required."));
   const json::Value* ids = params.is_object() ? params.find("ids") : nullptr;
   const json::Array* list = ids != nullptr ? ids->as_array() : nullptr;
@@ -101,6 +101,11 @@ Result<json::Value> clip_fifo_arm(const Host& host, const json::Value& params) {
     collected.emplace_back(id);
   }
   if (collected.empty()) return fail(Error::other("Unable to arm FIFO paste."));
+  return collected;
+}
+
+Result<json::Value> clip_fifo_arm(const Host& host, const json::Value& params) {
+  VANTRELL_ASSIGN_OR_RETURN(std::vector<std::string> collected, collect_fifo_ids(params));
   (void)arm_fifo_session(host, std::move(collected));
   (void)clip_window_hide(host, json::Value());
   return fifo_status(host);

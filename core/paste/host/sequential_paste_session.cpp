@@ -49,18 +49,24 @@ std::optional<std::string> fifo_item_summary(const Host& host, const ClipRecord&
   return one_line_preview(dto.summary, dto.display_text, dto.title);
 }
 
+std::uint64_t arm_fifo_session_locked(HostState& state, SequentialPasteState& session,
+                                      std::vector<std::string> ids, SteadyTime now) {
+  refresh_quick_paste_if_fifo(state, session);
+  const std::uint64_t generation = ++session.fifo_generation;
+  session.fifo_total = static_cast<std::int32_t>(std::min<std::size_t>(ids.size(), INT32_MAX));
+  session.fifo_ids = std::move(ids);
+  session.fifo_last_activity = now;
+  if (SurfaceCommandState* surfaces = state.parts.find<SurfaceCommandState>()) surfaces->notifiers[1]->notify();
+  return generation;
+}
+
 std::uint64_t arm_fifo_session(const Host& host, std::vector<std::string> ids) {
   std::uint64_t generation = 0;
   {
     auto state = lock_host_state(*host.shared);
     SequentialPasteState* session = sequential_paste_state(*state);
     if (session == nullptr) return 0;
-    refresh_quick_paste_if_fifo(*state, *session);
-    generation = ++session->fifo_generation;
-    session->fifo_total = static_cast<std::int32_t>(std::min<std::size_t>(ids.size(), INT32_MAX));
-    session->fifo_ids = std::move(ids);
-    session->fifo_last_activity = host.shared->clock.steady_now();
-    if (SurfaceCommandState* surfaces = state->parts.find<SurfaceCommandState>()) surfaces->notifiers[1]->notify();
+    generation = arm_fifo_session_locked(*state, *session, std::move(ids), host.shared->clock.steady_now());
   }
   show_fifo_next_toast(host);
   return generation;

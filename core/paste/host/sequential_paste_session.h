@@ -8,6 +8,7 @@
 #include "core/base/clock.h"
 #include "core/host/host.h"
 #include "core/json/json_value.h"
+#include "core/paste/host/paste_session_state.h"
 #include "core/records/clip_record.h"
 
 // The sequential paste session: arming it over a list of item ids, moving
@@ -26,6 +27,9 @@ std::optional<std::string> fifo_item_summary(const Host& host, const ClipRecord&
 // Replaces any running session with one over `ids` (no check that they
 // exist), shows the next-item toast and returns the new generation.
 std::uint64_t arm_fifo_session(const Host& host, std::vector<std::string> ids);
+// The same under the host lock, without the toast; the new generation.
+std::uint64_t arm_fifo_session_locked(HostState& state, SequentialPasteState& session,
+                                      std::vector<std::string> ids, SteadyTime now);
 
 // After a paste made from the queue: drops the first id when it is
 // `pasted_id` and the session is still `generation`, then shows the

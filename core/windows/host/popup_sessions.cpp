@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/clipboard_formats/window_process.h"
-#include "core/surfaces/key_event_counter.h"
+#include "core/input/active_window.h"
 #include "core/windows/host/host_window_focus.h"
 #include "platform/window_system.h"
 
@@ -75,7 +75,7 @@ platform::Hwnd current_foreground_window(const Host& host) {
 }
 
 bool begin_popup_session_locked(WindowRegistry& r, std::uint64_t session_id, std::string_view owner,
-                                platform::Hwnd foreground, std::uint64_t key_events, SteadyTime now) {
+                                platform::Hwnd foreground, std::uint64_t activation, SteadyTime now) {
   if (!owner_can_carry_popup(r, owner)) return false;
   if (r.surfaces.popup.open) finish_popup_session(r, r.surfaces.popup.id, now);
   reset_menu_keyboard_session(r.windows.menu_keyboard);
@@ -84,12 +84,7 @@ bool begin_popup_session_locked(WindowRegistry& r, std::uint64_t session_id, std
   r.windows.popup.has_anchor = false;
   r.windows.popup.keyboard_released = false;
 
-  ContextMenuKeyboardSession& keys = r.windows.context_menu_keyboard;
-  reset_context_menu_keyboard_queue(keys);
-  keys.active = true;
-  keys.popup_session_id = session_id;
-  keys.foreground_window = foreground;
-  keys.key_event_snapshot = key_events;
+  arm_context_menu_keyboard(r.windows.context_menu_keyboard, session_id, foreground, activation);
 
   if (owner == kClipboardLabel) {
     drop_key_commands(r);
@@ -105,10 +100,10 @@ bool begin_popup_session_locked(WindowRegistry& r, std::uint64_t session_id, std
 
 bool begin_popup_session(const Host& host, std::uint64_t session_id, std::string_view owner) {
   const platform::Hwnd foreground = current_foreground_window(host);
-  const std::uint64_t key_events = key_event_counter().load();
+  const std::uint64_t activation = activation_epoch();
   const SteadyTime now = host.shared->clock.steady_now();
   return with_registry(host, [&](WindowRegistry& r) {
-    return begin_popup_session_locked(r, session_id, owner, foreground, key_events, now);
+    return begin_popup_session_locked(r, session_id, owner, foreground, activation, now);
   });
 }
 

@@ -39,6 +39,6 @@ bool popup_session_contains_point(const Host& host, std::uint64_t session_id, st
 
 // The same with the lock held, for the other window operations.
 bool begin_popup_session_locked(WindowRegistry& r, std::uint64_t session_id, std::string_view owner,
-                                platform::Hwnd foreground, std::uint64_t key_events, SteadyTime now);
+                                platform::Hwnd foreground, std::uint64_t activation, SteadyTime now);
 
 }  // namespace vantrell

@@ -121,7 +121,7 @@ TEST_F(PopupSessions, TheToastsCloseDeadlineIsSuspendedAndRestored) {
 TEST_F(PopupSessions, KeyboardReleaseAndANewPopupWindowResetTheBoundQueue) {
   ASSERT_TRUE(begin_popup_session(host(), 6, "clipboard"));
   auto queue_key = [&] {
-    fixture_.with([](WindowRegistry& r) { r.windows.context_menu_keyboard.queue.push_back({nullptr, 40}); });
+    fixture_.with([](WindowRegistry& r) { push_context_menu_key_event(r.windows.context_menu_keyboard, "down", {}); });
   };
   auto queued_keys = [&] {
     return fixture_.with([](WindowRegistry& r) { return r.windows.context_menu_keyboard.queue.size(); });

@@ -1,0 +1,1 @@
+vantrell_bench(surfaces_bench vantrell_surfaces_host vantrell_platform_sim)
