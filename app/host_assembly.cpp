@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/host_helpers/file_operations.h"
 #include "core/host_helpers/host_helpers_registration.h"
 #include "core/host_helpers/pin_tools.h"
 #include "core/input/file_line_host.h"
@@ -28,6 +29,8 @@
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
 #include "core/requests/split_items.h"
+#include "core/reopen/host/reopen_host.h"
+#include "core/reopen/host/shell_path_requests.h"
 #include "core/search/host/launcher_box.h"
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
@@ -81,6 +84,7 @@ HostRegistrations assemble_host_registrations() {
     auto state = lock_host_state(*host.shared);
     if (QuickPasteState* quick_paste = quick_paste_state(*state)) quick_paste->selection_memory.reset();
   };
+  settings.user_settings_changed = mirror_recorder_switches;
   register_settings_form_requests(registrations, std::move(settings));
   registrations.filter_rules = {
       .default_items = default_clip_filter_items,
@@ -98,6 +102,17 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   register_menu_sessions_host(registrations);
+  register_reopen_host(registrations);
+  {
+    // Showing a file selected in its folder and in the window the user came
+    // from are not wired yet; those steps then say so or fall through.
+    auto shell_paths = std::make_shared<ShellPathServices>();
+    shell_paths->parse_local_path = [](const Host& host, std::string_view text) {
+      return parse_local_path(*host.shared->desktop->fs, text);
+    };
+    shell_paths->validate_open_uri = [](std::string_view text) { return validate_web_uri(text); };
+    register_shell_path_requests(registrations, std::move(shell_paths));
+  }
   text_actions::register_text_actions_host(registrations);
   PinOverlayServices pin_overlay;
   pin_overlay.show_toast = [](const Host& host, const PinOverlayToast& toast,

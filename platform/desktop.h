@@ -27,6 +27,8 @@ class Tray;
 class Volumes;
 class ShellIcons;
 class VersionInfo;
+class ShellWindows;
+class ShellLinks;
 
 // Every operating-system service the program uses, handed to the host and the
 // UI when they are built. Production code receives one of these and never
@@ -83,6 +85,10 @@ struct Desktop {
   std::shared_ptr<ShellIcons> shell_icons;
   // Version resources of executables.
   std::shared_ptr<VersionInfo> version_info;
+  // The Shell Windows collection: open File Explorer views.
+  std::shared_ptr<ShellWindows> shell_windows;
+  // Targets of shortcut files.
+  std::shared_ptr<ShellLinks> shell_links;
 };
 
 }  // namespace vantrell::platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/json_value.h"
+#include "core/menus/path_probes.h"
 
 namespace vantrell {
 class Clock;
@@ -24,9 +25,6 @@ class Volumes;
 // record, which the host fills when it registers the menu model and tests
 // fill with recording fakes.
 namespace vantrell {
-
-// Whether a path is there; only Missing is proof that it is gone.
-enum class PathProbe { Present, Missing, Unknown };
 
 // One top-level window as the window menus see it.
 struct MenuWindowFacts {

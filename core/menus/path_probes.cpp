@@ -7,6 +7,7 @@
 #include "core/base/channel.h"
 #include "core/base/clock.h"
 #include "core/base/text.h"
+#include "core/menus/shell_places.h"
 #include "platform/fs.h"
 
 namespace vantrell {
@@ -85,6 +86,32 @@ bool file_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, 
   return answer_within(std::move(fs), clock, path, limit, [](platform::FileSystem& f, const std::string& p) {
            return is_file_path(f, p);
          }).value_or(false);
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kProbeLimit{50};
+
+PathProbe probe_answer(std::optional<bool> answer) {
+  if (!answer) return PathProbe::Unknown;
+  return *answer ? PathProbe::Present : PathProbe::Missing;
+}
+
+}  // namespace
+
+PathProbe probe_path_present(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path) {
+  if (path.empty()) return PathProbe::Missing;
+  if (is_shell_namespace_path(path)) return PathProbe::Present;
+  return probe_answer(answer_within(std::move(fs), clock, path, kProbeLimit,
+                                    [](platform::FileSystem& f, const std::string& p) {
+                                      return is_file_path(f, p) || is_folder_path(f, p);
+                                    }));
+}
+
+PathProbe probe_path_exists(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path) {
+  if (path.empty()) return PathProbe::Missing;
+  return probe_answer(answer_within(std::move(fs), clock, path, kProbeLimit,
+                                    [](platform::FileSystem& f, const std::string& p) { return is_folder_path(f, p); }));
 }
 
 }  // namespace vantrell

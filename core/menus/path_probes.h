@@ -44,4 +44,16 @@ std::optional<bool> path_present_within(std::shared_ptr<platform::FileSystem> fs
 bool file_exists_within(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path,
                         std::chrono::milliseconds limit);
 
+// The three-way answer of a bounded probe. Callers that prune lists treat
+// only Missing as proof that a path is gone.
+enum class PathProbe { Present = 0, Missing = 1, Unknown = 2 };
+
+// Whether the path is an existing file or folder, answered within 50 ms: an
+// empty path is Missing, a shell namespace path Present without a thread, no
+// answer in time (or no thread) Unknown.
+PathProbe probe_path_present(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path);
+// Whether the path is an existing folder (a file counts as Missing), within
+// 50 ms; an empty path is Missing.
+PathProbe probe_path_exists(std::shared_ptr<platform::FileSystem> fs, Clock& clock, std::string_view path);
+
 }  // namespace vantrell

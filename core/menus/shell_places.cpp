@@ -36,4 +36,22 @@ std::optional<ShellPlace> shell_place_for_path(std::string_view path) {
   return std::nullopt;
 }
 
+std::string_view shell_place_path_for_name(std::string_view name) {
+  struct NameRow {
+    std::string_view name;
+    std::size_t place;
+  };
+  static constexpr std::array<NameRow, 11> kNames = {{
+      {"This PC", 0}, {"Computer", 0}, {"此电脑", 0},
+      {"Home", 1}, {"Quick access", 1}, {"主文件夹", 1}, {"快速访问", 1},
+      {"Recycle Bin", 2}, {"回收站", 2},
+      {"Network", 3}, {"网络", 3},
+  }};
+  const std::string_view trimmed = text::trim(name);
+  for (const NameRow& row : kNames) {
+    if (row.name == trimmed) return kPlaces[row.place].shell_form;
+  }
+  return {};
+}
+
 }  // namespace vantrell

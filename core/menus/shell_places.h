@@ -20,4 +20,9 @@ bool is_shell_namespace_path(std::string_view text);
 // (ASCII case ignored).
 std::optional<ShellPlace> shell_place_for_path(std::string_view path);
 
+// The shell path of the place Explorer reports under this location name
+// ("This PC", "此电脑", "Quick access", ...; exact letter case, trimmed);
+// empty for any other name.
+std::string_view shell_place_path_for_name(std::string_view name);
+
 }  // namespace vantrell

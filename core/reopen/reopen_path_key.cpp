@@ -10,9 +10,11 @@
 
 namespace vantrell {
 
-namespace {
-
 std::string unicode_lower(std::string_view text) {
+  // Plain ASCII (most paths) lower-cases without the conversion to UTF-16.
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return text::ascii_lower(text);
+  }
   icu::UnicodeString unicode =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   unicode.toLower(icu::Locale::getRoot());
@@ -20,6 +22,8 @@ std::string unicode_lower(std::string_view text) {
   unicode.toUTF8String(lowered);
   return lowered;
 }
+
+namespace {
 
 void trim_trailing_backslashes(std::string& text) {
   while (!text.empty() && text.back() == '\\') text.pop_back();

@@ -17,6 +17,9 @@ namespace vantrell {
 // a drive root or a share) and ends without a backslash except a bare root.
 std::string reopen_path_key(std::string_view path);
 
+// The full Unicode lower-case mapping (root locale).
+std::string unicode_lower(std::string_view text);
+
 // Whether the trimmed text begins with "shell:" or "::{" (ASCII letters in
 // any case): a shell namespace location rather than a folder.
 bool is_shell_namespace_key(std::string_view text);

@@ -41,6 +41,14 @@ std::optional<std::int64_t> positive_ms(Result<UtcDateTime> time) {
   return ms;
 }
 
+}  // namespace
+
+std::optional<std::int64_t> legacy_date_text_to_unix_ms(const json::Value& value) {
+  return positive_ms(parse_document_time(value));
+}
+
+namespace {
+
 // One row of the earlier edition's table.
 struct LegacyRow {
   std::string id;
@@ -154,7 +162,7 @@ std::optional<LegacyReopenRow> parse_legacy_reopen_row(std::string_view id, cons
   if (!time_value) return std::nullopt;
 
   LegacyReopenRow row{std::string(path), std::nullopt};
-  if (*time_value != nullptr) row.time_ms = positive_ms(parse_document_time(**time_value));
+  if (*time_value != nullptr) row.time_ms = legacy_date_text_to_unix_ms(**time_value);
   if (!row.time_ms && update_time) row.time_ms = positive_ms(parse_document_time_text(*update_time));
   return row;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/json/json_value.h"
 #include "core/store/history_store.h"
 
 // The earlier edition kept its reopen history as JSON documents in a
@@ -33,6 +34,12 @@ struct LegacyImportState {
 };
 Result<LegacyImportState> read_legacy_import_state(std::string_view text);
 std::string write_legacy_import_state(const LegacyImportState& state);
+
+// An earlier-edition date (RFC 3339 text, or local time as
+// "%Y-%m-%dT%H:%M:%S%.f" or "%Y-%m-%d %H:%M:%S%.f") as Unix milliseconds,
+// sub-second part included; nothing for any other value and for a time at or
+// before 1970-01-01T00:00:00Z.
+std::optional<std::int64_t> legacy_date_text_to_unix_ms(const json::Value& value);
 
 // One usable document: the folder (trimmed) and its last opening, when the
 // document or the row tells one after 1970.

@@ -471,6 +471,7 @@ Result<ControlJson> ControlCommands::run(std::string_view op, const ControlJson&
     return out;
   }
   if (op == "answer_dialog") return answer_dialog(request);
+  if (op.starts_with("explorer_")) return explorer(op, request);
   if (op == "received") {
     auto h = hwnd_of(request);
     if (!h) return fail(h.error());
@@ -511,6 +512,50 @@ Result<ControlJson> ControlCommands::run(std::string_view op, const ControlJson&
     return out;
   }
   return fail(bad("unknown op: " + std::string(op)));
+}
+
+Result<ControlJson> ControlCommands::explorer(std::string_view op, const ControlJson& request) {
+  if (!targets_.explorer) return fail(bad("no simulated Explorer"));
+  SimShellWindows& explorer = *targets_.explorer;
+  ControlJson out = ControlJson::object();
+  if (op == "explorer_open") {
+    std::vector<SimShellWindows::Location> tabs;
+    if (const ControlJson* paths = request.find("paths")) {
+      for (const ControlJson& path : paths->items()) {
+        if (auto text = path.as_string()) tabs.push_back(SimShellWindows::folder(*text));
+      }
+    }
+    if (tabs.empty()) return fail(bad("paths is required"));
+    const Hwnd frame = explorer.open_window(tabs, request.string_at("frame_class").value_or("CabinetWClass"));
+    if (frame == 0) return fail(bad("the window could not be created"));
+    out.set("hwnd", ControlJson::number_u64(frame));
+    ControlJson tab_list = ControlJson::array();
+    for (Hwnd tab : explorer.tabs_of(frame)) tab_list.push(ControlJson::number_u64(tab));
+    out.set("tabs", std::move(tab_list));
+    return out;
+  }
+  if (op == "explorer_navigation") {
+    explorer.set_navigation(request.bool_at("accept").value_or(true) ? SimShellWindows::Navigation::Accept
+                                                                     : SimShellWindows::Navigation::Refuse);
+    return out;
+  }
+  auto h = hwnd_of(request);
+  if (!h) return fail(h.error());
+  if (op == "explorer_close") {
+    explorer.close_window(*h);
+    return out;
+  }
+  if (op == "explorer_close_tab") {
+    explorer.close_tab(*h);
+    return out;
+  }
+  if (op == "explorer_navigate") {
+    auto path = request.string_at("path");
+    if (!path) return fail(bad("path is required"));
+    explorer.set_location(*h, SimShellWindows::folder(*path));
+    return out;
+  }
+  return fail(bad("unknown op"));
 }
 
 }  // namespace vantrell::platform::sim

@@ -10,6 +10,7 @@
 #include "platform/sim/control_json.h"
 #include "platform/sim/sim_dialogs.h"
 #include "platform/sim/sim_session.h"
+#include "platform/sim/sim_shell_windows.h"
 
 // The commands of the simulated desktop's control socket. Each request is one
 // JSON object with an "op" (and an optional "id" echoed in the reply); each
@@ -40,12 +41,18 @@
 //   set_hung {hwnd, hung} / hold_clipboard {ms} /
 //   foreground_policy {policy: "accept" | "refuse" | "delay", delay_ms?}
 //   shutdown {}                                     asks the host program to end
+//   explorer_open {paths: [...], frame_class?}      a File Explorer window, one tab per
+//                                                   folder (the first shown) -> {hwnd, tabs}
+//   explorer_close {hwnd} / explorer_close_tab {hwnd}
+//   explorer_navigate {hwnd (a tab), path}          the user goes to another folder
+//   explorer_navigation {accept}                    whether Navigate calls are accepted
 namespace vantrell::platform::sim {
 
 struct ControlTargets {
   std::shared_ptr<SimSession> session;
   std::shared_ptr<SimDialogs> dialogs;  // may be null: answer_dialog then fails
   std::function<void()> on_shutdown;    // may be null
+  std::shared_ptr<SimShellWindows> explorer = nullptr;  // may be null: the explorer ops then fail
 };
 
 class ControlCommands {
@@ -63,6 +70,7 @@ class ControlCommands {
   ControlJson read_clipboard();
   Result<ControlJson> answer_dialog(const ControlJson& request);
   ControlJson received(Hwnd window);
+  Result<ControlJson> explorer(std::string_view op, const ControlJson& request);
 
   ControlTargets targets_;
   std::mutex mutex_;

@@ -17,6 +17,7 @@ class SimShell;
 class SimDialogs;
 class SimShellIcons;
 class SimVersionInfo;
+class SimShellWindows;
 
 // A Desktop over the simulated services, with typed handles to the
 // simulated parts so that tests (and the control socket) can drive them.
@@ -28,6 +29,8 @@ struct SimDesktop {
   std::shared_ptr<SimShellIcons> shell_icons;
   // Version resources of executables (none until a test sets one).
   std::shared_ptr<SimVersionInfo> version_info;
+  // File Explorer's windows and tabs (made with the session).
+  std::shared_ptr<SimShellWindows> explorer;
   // Windows, messages, clipboard, input, hooks, hotkeys, monitors, drawing
   // and drag and drop.
   std::shared_ptr<SimSession> session;

@@ -5,14 +5,26 @@
 namespace vantrell::platform::sim {
 
 ShellExecuteResult SimShell::shell_execute(const ShellExecuteRequest& request) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back({Api::ShellExecute, request, {}});
-  if (!next_results_.empty()) {
-    auto result = next_results_.front();
-    next_results_.pop_front();
-    return result;
+  ShellExecuteResult result;
+  std::function<void(const ShellExecuteRequest&)> observer;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({Api::ShellExecute, request, {}});
+    if (!next_results_.empty()) {
+      result = next_results_.front();
+      next_results_.pop_front();
+    } else {
+      result = standing_result_;
+    }
+    observer = observer_;
   }
-  return standing_result_;
+  if (result.succeeded() && observer) observer(request);
+  return result;
+}
+
+void SimShell::set_execute_observer(std::function<void(const ShellExecuteRequest&)> observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
 }
 
 DesktopShellWindow SimShell::shell_window() {

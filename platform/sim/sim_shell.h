@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,10 @@ class SimShell final : public Shell {
   // Initialisations not yet balanced by co_uninitialize.
   int com_depth() const;
 
+  // Called (outside the lock) with every request that succeeds, so that the
+  // simulated desktop can act on it (open an Explorer window).
+  void set_execute_observer(std::function<void(const ShellExecuteRequest&)> observer);
+
   std::vector<Call> calls() const;
   void clear_calls();
 
@@ -73,6 +78,7 @@ class SimShell final : public Shell {
   HResult dispatch_result_ = kSOk;
   FailurePlan<DesktopAutomationStep, HResult> step_failures_;
   std::vector<Call> calls_;
+  std::function<void(const ShellExecuteRequest&)> observer_;
   std::shared_ptr<FileSystem> fs_;
   std::string recycle_folder_;
   std::deque<std::int32_t> file_operation_failures_;

@@ -311,9 +311,11 @@ Result<PageUpdateOutcome> update_settings_page(const Host& host, const std::stri
     return done_without_messages(std::move(done));
   }
   if (id == "user") {
-    return done_without_messages(update_section_page<UserSettings>(host, values, &GlobalSettingsBundle::user,
-                                                                   &apply_reopen_settings_update,
-                                                                   &user_settings_to_json, "UserConfig.json"));
+    auto done = update_section_page<UserSettings>(host, values, &GlobalSettingsBundle::user,
+                                                  &apply_reopen_settings_update, &user_settings_to_json,
+                                                  "UserConfig.json");
+    if (done && services.user_settings_changed) services.user_settings_changed(host);
+    return done_without_messages(std::move(done));
   }
   return done_without_messages(update_section_page<MenuGlobalSettings>(
       host, values, &GlobalSettingsBundle::menu, &apply_menu_global_settings_update, &menu_global_settings_to_json,

@@ -23,6 +23,9 @@ struct SettingsServices {
   std::function<void(const Host& host, const json::Value& result)> win_v_takeover_follow_up;
   // Starts or stops the no-focus keyboard mode of the shown clipboard window.
   std::function<void(const Host& host, bool start)> set_no_focus_keyboard_mode;
+  // The user settings (the reopen history's) were saved and stored; the
+  // Explorer recorder follows its switch and limit.
+  std::function<void(const Host& host)> user_settings_changed;
   // Forgets the remembered quick-paste selection.
   std::function<void(const Host& host)> forget_quick_paste_selection;
 };

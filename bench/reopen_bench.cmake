@@ -1,0 +1,1 @@
+vantrell_bench(reopen_bench vantrell_reopen_host vantrell_host vantrell_platform_sim)
