@@ -38,10 +38,13 @@ WindowSession window_session(const Host& host) {
   session.input_session_id = s->command_instance_id;
   session.generation = s->clipboard_epoch.show_count;
   // Shown, in front of the user's eyes, and not behind a dialog, a menu, the
-  // editor or the quick-paste overlay.
-  session.usable = s->windows.clipboard != 0 && s->flags.clipboard_shown && !s->flags.clipboard_folded &&
-                   !s->flags.clipboard_edge_hidden && !s->view_dialog_open && !s->view_overlay_open &&
-                   !s->is_clipboard_editing && !s->flags.quick_paste_shown;
+  // editor or the quick-paste overlay. A window the host's window registry
+  // does not manage (the program shows its root window itself) answers
+  // for itself: only the input session counts.
+  const bool managed = s->windows.clipboard != 0;
+  session.usable = !s->view_dialog_open && !s->view_overlay_open && !s->is_clipboard_editing &&
+                   !s->flags.quick_paste_shown &&
+                   (!managed || (s->flags.clipboard_shown && !s->flags.clipboard_folded && !s->flags.clipboard_edge_hidden));
   return session;
 }
 
