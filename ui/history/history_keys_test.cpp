@@ -114,6 +114,9 @@ TEST(HistoryKeys, ListKeysRunTheItemCommandsOnTheSelection) {
   EXPECT_EQ(f.count_calls("native_copy_items_request"), 1u);
   f.keys("ctrl-p");
   EXPECT_EQ(f.count_calls("clip.items.pin.toggle"), 1u);
+  f.keys("ctrl-a");  // the pin queries again: select-all waits for that page
+  EXPECT_EQ(f.v().selected_ids, ids({1}));
+  f.settle();
   f.keys("ctrl-a");
   EXPECT_EQ(f.v().selected_ids, ids({0, 1, 2, 3, 4}));
   f.keys("ctrl-shift-a");  // not select-all: nothing changes

@@ -133,7 +133,8 @@ TEST(RemoveHistoryRows, KeepsFocusSelectionAndAnchorOnSurvivors) {
   const std::vector<Case> cases = {
       {"focused row removed", "id-2", ids({2}), 2, {"id-2"}, "id-3", ids({3}), std::nullopt},
       {"last row removed", "id-5", ids({5}), 5, {"id-5"}, "id-4", ids({4}), std::nullopt},
-      {"part of a selection", "id-2", ids({1, 2, 3}), 1, {"id-2"}, "id-1", ids({1, 3}), 1},
+      {"part of a selection", "id-2", ids({1, 2, 3}), 1, {"id-2"}, "id-3", ids({1, 3}), 1},
+      {"focus falls outside the selection", "id-3", ids({1, 3}), 1, {"id-3"}, "id-1", ids({1}), 1},
       {"anchor row shifts", "id-4", ids({4}), 4, {"id-0"}, "id-4", ids({4}), 3},
       {"nothing focused", "", {}, std::nullopt, {"id-0"}, "id-1", ids({1}), std::nullopt},
       {"every row removed", "id-0", ids({0}), 0, {"id-0", "id-1", "id-2", "id-3", "id-4", "id-5"}, "", {},
@@ -186,7 +187,7 @@ TEST(RemoveHistoryRows, WithoutPermissionOrWhileLoadingItNeverAppliesInPlace) {
   });
   g.remove({"id-0"});
   g.settle();
-  EXPECT_EQ(g.host->requests().size(), 2u);  // the search, then the re-query
+  EXPECT_EQ(g.host->requests().size(), 1u);  // the re-query took the search's place
 }
 
 TEST(RemoveHistoryRows, TrimsThePagingNumbersAndRefills) {

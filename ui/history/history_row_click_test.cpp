@@ -29,7 +29,7 @@ struct Clicks : ViewFixture {
     host->clear_calls();
   }
   bool click_row(int row, Modifiers modifiers = {}) {
-    return cx.simulate_click(*window, "history-row-id-" + std::to_string(row), modifiers);
+    return cx.simulate_click(*window, "id-" + std::to_string(row), modifiers);
   }
   // A click as the framework hands it to the row, e.g. one made by the
   // keyboard or with a given click count.

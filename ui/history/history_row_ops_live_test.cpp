@@ -170,12 +170,13 @@ TEST_F(HistoryRowOpsLive, PinTogglesAndRequeries70msLater) {
   select({"c"});
   run("pin");
   EXPECT_FALSE(v().status_text) << *v().status_text;
+  EXPECT_EQ(v().rows().size(), 3u);
   cx_.advance_clock(kSearchDebounce);
   cx_.run_until_parked();
-  ASSERT_EQ(v().rows().size(), 3u);
-  bool pinned = false;
-  for (const auto& row : v().rows()) pinned = pinned || (row.item.id == "c" && row.item.is_top);
-  EXPECT_TRUE(pinned);
+  // Pinned items have a tab of their own.
+  ASSERT_EQ(v().rows().size(), 2u);
+  EXPECT_EQ(v().rows()[0].item.id, "a");
+  EXPECT_EQ(v().rows()[1].item.id, "b");
 }
 
 TEST_F(HistoryRowOpsLive, DeleteRemovesTheRowAndTheItem) {
