@@ -97,9 +97,9 @@ TEST(HistoryKeys, TheSearchBoxKeepsItsEditingKeysWhileDownMovesTheList) {
   EXPECT_EQ(f.v().selected_id, "id-0");
   f.keys("down");
   EXPECT_EQ(f.v().selected_id, "id-1");
-  EXPECT_TRUE(f.search().focus_handle.is_focused(*f.window));
-  // Ctrl+C and Ctrl+A act on the text, Delete edits it.
-  f.keys("ctrl-a ctrl-c");
+  EXPECT_TRUE(f.v().focus_handle.is_focused(*f.window));  // a list move focuses the list
+  // In the box, Ctrl+C and Ctrl+A act on the text, Delete edits it.
+  f.keys("ctrl-f ctrl-a ctrl-c");
   EXPECT_EQ(f.v().selected_ids, ids({1}));
   EXPECT_EQ(f.count_calls("native_copy_items_request"), 0u);
   f.keys("end delete");

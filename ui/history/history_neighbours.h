@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "ui/framework/geometry.h"
 #include "ui/framework/input_event.h"
 
 // What the history window's keys and clicks ask of the windows and panes
@@ -13,6 +14,17 @@
 // settings panel, docked editor, LAN side pane, row hover previews). A
 // neighbour that is not there leaves its entry empty and counts as absent.
 namespace vantrell::ui {
+
+// One entry of a history menu: a separator, or a command with its label in
+// the UI language.
+struct HistoryMenuEntry {
+  bool separator = false;
+  std::string label;
+  std::string command;
+  bool dangerous = false;
+  bool checked = false;
+  friend bool operator==(const HistoryMenuEntry&, const HistoryMenuEntry&) = default;
+};
 
 struct HistoryNeighbours {
   // Paste-queue preview: offered a key while it is open; true when it took it.
@@ -39,6 +51,13 @@ struct HistoryNeighbours {
   std::function<std::optional<std::string>()> send_chrome;
   // Tabs: opening a view route ("/favorites" switches to the favourites tab).
   std::function<void(const std::string& route)> open_view_route;
+  // The history menu for items `ids` (none: the list background).
+  std::function<void(std::vector<std::string> ids, std::vector<HistoryMenuEntry> entries)> open_history_context_menu;
+  // Drags of a row: offered to the program's other windows first (true when
+  // one took the move); a row dragged out of the window becomes a native
+  // drag (an error is the text to show).
+  std::function<bool(const std::string& id, Point position)> route_content_drag_move;
+  std::function<Status(const std::string& id)> start_native_item_drag;
   // Row hover previews: cancel the view's hover owner and every row binding.
   std::function<void()> cancel_view_hover;
 };

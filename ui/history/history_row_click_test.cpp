@@ -5,6 +5,7 @@
 
 #include "ui/framework/frame_probe.h"
 #include "ui/history/history_key_down.h"
+#include "ui/history/history_row_drag.h"
 #include "ui/history/history_view_fixture.h"
 
 namespace vantrell::ui {
@@ -221,6 +222,82 @@ TEST(PinTools, ReadFromTheHostsStatus) {
   f.host->reply = [](const std::string&, const json::Value&) -> Result<json::Value> { return fail(Error::other("x")); };
   f.update([](ClipboardPreview& p, Context<ClipboardPreview>& vcx) { probe_pin_tools(p, vcx); });
   EXPECT_FALSE(f.v().snipaste_available);
+}
+
+}  // namespace
+}  // namespace vantrell::ui
+
+namespace vantrell::ui {
+namespace {
+
+struct Drags : Clicks {
+  Drags() : Clicks(1) {}
+  Point row_centre(int row) {
+    auto b = element_bounds(window->last_frame(), "id-" + std::to_string(row));
+    return b ? Point{b->left() + b->size.width / 2, b->top() + b->size.height / 2} : Point{};
+  }
+  void start_drag(int row) {
+    const Point p = row_centre(row);
+    cx.simulate_mouse_down(*window, p);
+    cx.simulate_mouse_move(*window, {p.x + 20, p.y + 5});
+  }
+};
+
+TEST(RowDrag, EscapeEndsTheDragOnlyAndHoldsOffRowClicks) {
+  Drags f;
+  f.start_drag(1);
+  ASSERT_TRUE(f.window->has_active_drag());
+  ASSERT_TRUE(f.cx.simulate_keystrokes(*f.window, "escape"));
+  EXPECT_FALSE(f.window->has_active_drag());
+  EXPECT_EQ(f.host->hide_calls, 0);
+  f.cx.simulate_mouse_up(*f.window, f.row_centre(1));
+  ASSERT_TRUE(f.click_row(3));
+  EXPECT_EQ(f.v().selected_ids, ids({0}));
+  EXPECT_TRUE(f.ops().empty());
+}
+
+TEST(RowDrag, LeavingTheWindowStartsOneNativeDrag) {
+  Drags f;
+  std::vector<std::string> started;
+  f.update([&](ClipboardPreview& p, Context<ClipboardPreview>&) {
+    p.neighbours.start_native_item_drag = [&](const std::string& id) -> Status {
+      started.push_back(id);
+      return {};
+    };
+  });
+  f.start_drag(2);
+  EXPECT_TRUE(started.empty());  // still inside
+  f.cx.simulate_mouse_move(*f.window, {-5, 100});
+  f.cx.simulate_mouse_move(*f.window, {-15, 100});
+  EXPECT_EQ(started, ids({2}));
+  EXPECT_TRUE(f.v().native_drag_active);
+
+  Drags g;
+  g.update([&](ClipboardPreview& p, Context<ClipboardPreview>&) {
+    p.neighbours.start_native_item_drag = [](const std::string&) -> Status { return fail(Error::other("no drag")); };
+  });
+  g.start_drag(2);
+  g.cx.simulate_mouse_move(*g.window, {500, 100});
+  EXPECT_EQ(g.v().status_text, "no drag");
+  EXPECT_FALSE(g.v().native_drag_active);
+}
+
+TEST(ListMenu, RightPressOnTheListOpensItsThreeEntries) {
+  Clicks f;
+  std::vector<HistoryMenuEntry> shown;
+  f.update([&](ClipboardPreview& p, Context<ClipboardPreview>&) {
+    p.neighbours.open_history_context_menu = [&](std::vector<std::string> ids, std::vector<HistoryMenuEntry> entries) {
+      EXPECT_TRUE(ids.empty());
+      shown = std::move(entries);
+    };
+  });
+  auto b = element_bounds(f.window->last_frame(), "id-0");
+  ASSERT_TRUE(b);
+  f.cx.simulate_mouse_down(*f.window, {b->left() + 10, b->top() + 10}, MouseButton::Right);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].command, "scroll-top");
+  EXPECT_EQ(shown[1].command, "add-text");
+  EXPECT_EQ(shown[2].command, "clear-history");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/history/history_page.h"
 #include "ui/history/history_row_click.h"
+#include "ui/history/history_row_drag.h"
 #include "ui/history/history_reload.h"
 #include "ui/history/view_support.h"
 #include "ui/toolkit/text_tooltip.h"
@@ -116,6 +117,12 @@ AnyElement render_history_body(ClipboardPreview& view, Window& window, Context<C
     focus_history_list(v, w, vcx);
     w.stop_propagation();
   }));
+  container.on_mouse_down(MouseButton::Right, cx.listener([](ClipboardPreview& v, const MouseDownEvent&, Window&,
+                                                            Context<ClipboardPreview>& vcx) { open_list_menu(v, vcx); }));
+  container.on_drag_move<HistoryItemDrag>(
+      [self = cx.weak_entity()](const DragMoveEvent<HistoryItemDrag>& e, Window& w, App& app) {
+        self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& vcx) { on_history_drag_move(v, e, w, vcx); });
+      });
   auto self = cx.weak_entity();
   container.child(list(view.list_state,
                        [self](std::size_t index, Window& w, App& app) -> AnyElement {

@@ -5,6 +5,7 @@
 #include "core/base/ui_language.h"
 #include "ui/history/history_item_command.h"
 #include "ui/history/history_key_down.h"
+#include "ui/history/history_navigation.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_reload.h"
 #include "ui/history/view_support.h"
@@ -47,8 +48,10 @@ auto item_command(WeakEntity<ClipboardPreview> self, std::string_view name) {
 
 template <class A>
 auto list_move(WeakEntity<ClipboardPreview> self, int mode, bool extend) {
-  return [self, mode, extend](const A&, Window&, App& app) {
-    self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& cx) { move_history_selection(v, mode, extend, cx); });
+  return [self, mode, extend](const A&, Window& w, App& app) {
+    self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& cx) {
+      apply_history_navigation_key(v, static_cast<HistoryNavKey>(mode), extend, cx, &w);
+    });
   };
 }
 
