@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/host/host_test_support.h"
+#include "core/input/active_window.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/surface_command_queue.h"
 #include "core/requests/history_items.h"
@@ -130,6 +131,23 @@ TEST_F(HistoryRowOpsLive, EnterPastesTheSelectedRowIntoTheWindowInFront) {
   ASSERT_TRUE(cx_.simulate_keystrokes(*window_, "enter"));
   EXPECT_FALSE(v().status_text) << *v().status_text;
   EXPECT_EQ(clipboard_text(), SimSession::unicode_text_bytes("second"));
+  EXPECT_EQ(editor_keys(), kCtrlV);
+}
+
+TEST_F(HistoryRowOpsLive, AWindowTheHostDoesNotManagePastesIntoTheLastProgramInFront) {
+  // The program shows its root window itself: no registered window, no
+  // remembered target; the foreground tracking saw the editor last.
+  surfaces([](SurfaceCommandState& s) {
+    s.windows.clipboard = 0;
+    s.flags.clipboard_shown = false;
+    s.remembered_paste_target.reset();
+  });
+  active_window_tracker().on_event(platform::kEventSystemForeground, editor_);
+  active_window_tracker().on_event(platform::kEventSystemForeground, window_->native_handle());
+  select({"a"});
+  run("paste");
+  EXPECT_FALSE(v().status_text) << *v().status_text;
+  EXPECT_EQ(clipboard_text(), SimSession::unicode_text_bytes("first"));
   EXPECT_EQ(editor_keys(), kCtrlV);
 }
 

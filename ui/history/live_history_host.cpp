@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "core/json/json_writer.h"
+#include "core/input/active_window.h"
+#include "core/paste/host/paste_executors.h"
 #include "core/paste/host/surface_command_queue.h"
 #include "core/requests/dispatch_host_request.h"
 #include "core/requests/paste_requests.h"
@@ -100,7 +102,7 @@ class LiveHistoryHost final : public HistoryHost {
     capture.clipboard_window = now.window;
     capture.input_session_id = now.input_session_id;
     capture.surface_generation = now.generation;
-    VANTRELL_ASSIGN_OR_RETURN(capture.target, external_paste_target(host_));
+    VANTRELL_ASSIGN_OR_RETURN(capture.target, paste_target(now));
     VANTRELL_TRY(check_paste_session(capture));
     return capture;
   }
@@ -139,6 +141,19 @@ class LiveHistoryHost final : public HistoryHost {
   std::optional<Nanos> pending_timer_remaining() override { return std::nullopt; }
 
  private:
+  // The program the user works in. A window the host does not manage has
+  // no remembered target of its own: the newest window of another program
+  // the foreground tracking saw stands in for it.
+  Result<PasteTarget> paste_target(const WindowSession& now) {
+    auto target = external_paste_target(host_);
+    if (target || now.window != 0) return target;
+    const DesktopIo io = host_desktop_io(host_);
+    for (platform::Hwnd window : active_window_tracker().foreground_event_history()) {
+      if (auto candidate = verify_paste_target(io, window)) return candidate;
+    }
+    return target;
+  }
+
   // The session is current while the window, its input session and its
   // show count are the captured ones and the window is still usable.
   Status check_paste_session(const HistoryPasteCapture& capture) {
