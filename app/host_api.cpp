@@ -11,6 +11,7 @@
 #include "core/menus/host/host_icons.h"
 #include "core/requests/dispatch_host_request.h"
 #include "core/records/host_reply.h"
+#include "core/windows/host/ole_drag_by_ids.h"
 
 namespace vantrell::app {
 
@@ -54,6 +55,9 @@ class HostApi final : public http::ApiHost {
   }
   json::Value tovrask_link_status(std::string_view hint) override {
     return automation_link_status(*host_.cells->tovrask_link.connections, hint);
+  }
+  Result<json::Value> begin_ole_drag_by_ids(const json::Value& params) override {
+    return vantrell::begin_ole_drag_by_ids(host_, params);
   }
   Result<json::Value> get_process_filter_presets() override {
     return as_result(vantrell::get_process_filter_presets(host_));

@@ -11,10 +11,12 @@
 #include "core/menus/host/host_icons.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/quick_paste_state.h"
+#include "core/requests/clipboard_change_actions.h"
 #include "core/requests/clip_verb.h"
 #include "core/requests/history_clear.h"
 #include "core/requests/history_items.h"
 #include "core/requests/history_page.h"
+#include "core/requests/item_edits.h"
 #include "core/requests/list_filters.h"
 #include "core/requests/paste_requests.h"
 #include "core/requests/run_verb.h"
@@ -26,6 +28,7 @@
 #include "core/windows/host/clipboard_window_show.h"
 #include "core/windows/host/host_routes.h"
 #include "core/windows/host/host_window_services.h"
+#include "core/windows/host/ole_drag_by_ids.h"
 
 namespace vantrell::app {
 
@@ -36,6 +39,7 @@ HostRegistrations assemble_host_registrations() {
   register_paste_requests(registrations);
   register_clip_verb(registrations);
   register_host_windows(registrations);
+  register_ole_drag_by_ids(registrations);
   auto verbs = std::make_shared<VerbServices>();
   ClipWindowServices clip_window;
   clip_window.show_clipboard_window = [](const Host& host, bool automatic_run, std::optional<PasteTarget> target) {
@@ -73,6 +77,8 @@ HostRegistrations assemble_host_registrations() {
   register_history_pages(registrations, std::make_shared<const HistoryPageServices>());
   register_list_filter_requests(registrations);
   register_history_item_requests(registrations);
+  register_item_edit_requests(registrations);
+  register_clipboard_change_actions(registrations);
   register_split_item_requests(registrations);
   register_history_clear_requests(registrations);
   register_file_menu_host(registrations);

@@ -44,6 +44,13 @@ class ApiHost {
   virtual Result<json::Value> save_process_filter_presets(const json::Value& params) = 0;
   virtual Result<json::Value> import_process_filter_presets(const json::Value& params) = 0;
 
+  // Drags history items, named by `ids`, out to another program: the host's
+  // reply, or its error text. Hosts without drags refuse.
+  virtual Result<json::Value> begin_ole_drag_by_ids(const json::Value& params) {
+    (void)params;
+    return fail(Error::other("Dragging items is not available."));
+  }
+
   // The PNG bytes of a file, folder, shell place or program icon, or the
   // host's error text; an absent key stays absent. Hosts without icons
   // answer "no icon".

@@ -17,6 +17,7 @@ std::vector<Route> api_routes() {
       {"POST", "/api/clip/process-filter-presets", presets_save_route},
       {"POST", "/api/clip/process-filter-presets/import", presets_import_route},
       {"GET", "/api/clip/file-icon", file_icon_route},
+      {"POST", "/api/clip/ole-drag", ole_drag_route},
       {"POST", "/api/host/verb", host_verb_route},
   };
 }

@@ -492,5 +492,15 @@ TEST_F(ApiServerTest, FileIconRouteAnswersPngOrRefusesOrIsAbsent) {
   EXPECT_EQ(absent.body, "");
 }
 
+TEST_F(ApiServerTest, OleDragRouteAnswersTheHostsReplyOrItsErrorAs400) {
+  const std::string json = "Content-Type: application/json\r\n";
+  const Answer started = exchange(request_text("POST", "/api/clip/ole-drag", R"({"ids": ["a", "b"]})", json));
+  EXPECT_EQ(started.status, 200);
+  EXPECT_EQ(started.body, R"({"ok":true,"started":true,"count":2})");
+  const Answer refused = exchange(request_text("POST", "/api/clip/ole-drag", "{}", json));
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, R"({"error":"A clipboard drag is already in progress."})");
+}
+
 }  // namespace
 }  // namespace vantrell::http

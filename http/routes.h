@@ -20,6 +20,7 @@ HandlerOutcome tovrask_route(ApiRequest& request, const PathParams& params, cons
 HandlerOutcome presets_get_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 HandlerOutcome presets_save_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 HandlerOutcome presets_import_route(ApiRequest& request, const PathParams& params, const ApiState& state);
+HandlerOutcome ole_drag_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 
 HandlerOutcome file_icon_route(ApiRequest& request, const PathParams& params, const ApiState& state);
 

@@ -155,6 +155,16 @@ class FakeHost : public ApiHost {
     if (path == "C:\\a.png") return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'};
     return std::unexpected(std::string("no icon"));
   }
+
+  // Drags: a body without ids is refused as a drag already running.
+  Result<json::Value> begin_ole_drag_by_ids(const json::Value& params) override {
+    if (params.find("ids") == nullptr) return fail(Error::other("A clipboard drag is already in progress."));
+    json::Object reply;
+    reply.push_back("ok", json::Value(true));
+    reply.push_back("started", json::Value(true));
+    reply.push_back("count", json::Value(params.find("ids")->as_array()->size()));
+    return json::Value(std::move(reply));
+  }
 };
 
 // One HTTP/1.1 answer as read by the client.

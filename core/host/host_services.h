@@ -12,6 +12,7 @@
 #include "core/base/error.h"
 #include "core/capture/finish_captured_record.h"
 #include "core/json/json_value.h"
+#include "core/records/clip_record.h"
 #include "core/records/saved_window_state.h"
 
 // What the host asks of neighbouring subsystems that need the host
@@ -52,6 +53,9 @@ struct HostServices {
   // Refreshes a window's cached thumbnail when missing or older than the
   // maximum age (the warm-up thread calls it).
   std::function<void(std::uint64_t window, std::chrono::nanoseconds max_age)> refresh_window_thumbnail;
+  // Runs after the clipboard monitor stored and announced a new item, on
+  // the monitor's thread; it must never wait.
+  std::function<void(const Host& host, const ClipRecord& record)> on_clip_captured;
   // Evaluates the user's text expression (the context) against a captured text.
   TextRewriteHook evaluate_expression;
 };

@@ -332,6 +332,16 @@ HostOpenResult Construction::run() {
     (void)run_pieces(HostStep::HotkeySettings, step);
     (void)run_pieces(HostStep::SinkObservers, step);
   }
+  // Every stored capture marks the history changed for the clean-up, then
+  // runs the registered post-capture step; weak, like the slot below.
+  set_record_captured_observer(*sink_, [weak = std::weak_ptr<HostShared>(shared),
+                                        cells = std::weak_ptr<HostCells>(host_->cells),
+                                        port = in_.api_port](ClipRecord record) {
+    auto current = upgrade_host(weak, cells, port);
+    if (!current) return;
+    notify_history_changed(*current);
+    if (current->shared->services.on_clip_captured) current->shared->services.on_clip_captured(*current, record);
+  });
   // The persist-failure slot; a weak reference, so the sink never keeps the
   // host alive.
   set_persist_failure_handler(*sink_, [weak = std::weak_ptr<HostShared>(shared),

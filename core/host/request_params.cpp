@@ -8,6 +8,7 @@
 #include "core/base/text.h"
 #include "core/config/extra_settings.h"
 #include "core/base/local_time.h"
+#include "core/clipboard_formats/cf_html.h"
 #include "core/list_items/item_detail.h"
 #include "platform/windows_path.h"
 
@@ -171,6 +172,24 @@ std::string record_primary_path(const ClipRecord& record) {
   if (record.kind == ClipKind::FileClipItem && !record.file_paths.empty()) return record.file_paths.front();
   if (record.kind == ClipKind::ImageClipItem && record.image_path) return *record.image_path;
   return "";
+}
+
+void resolve_html_source_url(std::optional<std::string>& html, std::optional<std::string>& url,
+                             const std::optional<std::string>& new_html, const std::optional<std::string>& new_url) {
+  if (new_html) {
+    std::optional<std::string_view> header_url;
+    if (new_url && new_url != url) header_url = *new_url;
+    html = merge_cf_html_fragment(html ? std::optional<std::string_view>(*html) : std::nullopt, *new_html, header_url);
+    if (new_url) {
+      url = *new_url;
+    } else if (!url || url->empty()) {
+      url = cf_html_source_url(*html);
+    }
+    return;
+  }
+  if (!new_url) return;
+  if (new_url != url && html && is_cf_html(*html)) html = build_cf_html(*html, *new_url);
+  url = *new_url;
 }
 
 void apply_optional_pair(const std::pair<std::string, std::optional<std::string>>& pair, std::string& first_target,

@@ -71,6 +71,13 @@ std::string record_primary_path(const ClipRecord& record);
 void apply_optional_pair(const std::pair<std::string, std::optional<std::string>>& pair, std::string& first_target,
                          std::optional<std::string>& second_target);
 
+// Keeps an edited record's HTML and source URL in step. New HTML is merged
+// into the stored document, its header naming the new URL when that differs
+// from the stored one; without a new URL the stored one stays, else the new
+// HTML's own. A new URL alone rewrites the header of a stored CF_HTML text.
+void resolve_html_source_url(std::optional<std::string>& html, std::optional<std::string>& url,
+                             const std::optional<std::string>& new_html, const std::optional<std::string>& new_url);
+
 // One entry of a file list as `clip.items.files.list` answers it.
 struct FileEntry {
   std::string path;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/clipboard_formats/cf_html.h"
 #include "core/host/host_test_desktop.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
@@ -150,6 +151,46 @@ TEST(RequestParams, FileSizes) {
       {1ull << 50, "1024TB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(format_file_size(bytes), text) << bytes;
+}
+
+TEST(RequestParams, HtmlAndSourceUrlStayInStep) {
+  using Opt = std::optional<std::string>;
+  // New HTML with a new URL: the header names it and the URL is stored.
+  Opt html;
+  Opt url;
+  resolve_html_source_url(html, url, "<b>x</b>", "https://a.example/");
+  ASSERT_TRUE(html && is_cf_html(*html));
+  EXPECT_EQ(cf_html_source_url(*html), "https://a.example/");
+  EXPECT_EQ(url, "https://a.example/");
+
+  // New HTML alone keeps the stored URL, and the merged text keeps the header.
+  resolve_html_source_url(html, url, "<i>y</i>", std::nullopt);
+  EXPECT_NE(html->find("<i>y</i>"), std::string::npos);
+  EXPECT_EQ(cf_html_source_url(*html), "https://a.example/");
+  EXPECT_EQ(url, "https://a.example/");
+
+  // A URL alone rewrites the header of stored CF_HTML; plain HTML is left as it is.
+  resolve_html_source_url(html, url, std::nullopt, "https://b.example/");
+  EXPECT_EQ(cf_html_source_url(*html), "https://b.example/");
+  EXPECT_EQ(url, "https://b.example/");
+  Opt plain = "<p>plain</p>";
+  Opt plain_url;
+  resolve_html_source_url(plain, plain_url, std::nullopt, "https://c.example/");
+  EXPECT_EQ(plain, "<p>plain</p>");
+  EXPECT_EQ(plain_url, "https://c.example/");
+
+  // Without a stored URL, the new HTML's own SourceURL is taken.
+  Opt bare;
+  Opt bare_url;
+  resolve_html_source_url(bare, bare_url, build_cf_html("<u>z</u>", "https://d.example/"), std::nullopt);
+  EXPECT_EQ(bare_url, "https://d.example/");
+
+  // Neither given: nothing changes.
+  Opt same = "x";
+  Opt same_url = "u";
+  resolve_html_source_url(same, same_url, std::nullopt, std::nullopt);
+  EXPECT_EQ(same, "x");
+  EXPECT_EQ(same_url, "u");
 }
 
 TEST(RequestParams, NonEmptyLines) {

@@ -1,5 +1,6 @@
 #include "core/search/host/launcher_host_registration.h"
 
+#include "core/host/automation_action.h"
 #include "core/host/external_open.h"
 #include "core/search/host/host_pickers.h"
 #include "core/search/host/launcher_host_part.h"
@@ -9,9 +10,9 @@ namespace vantrell::search {
 
 namespace {
 
-// The host's own effects. Running automation-host actions, the favourites
-// panel and opening file items belong to services the program does not
-// have yet; their members stay empty and an invocation answers so.
+// The host's own effects. The favourites panel and opening file items
+// belong to services the program does not have yet; their members stay
+// empty and an invocation answers so.
 std::shared_ptr<const LauncherEffects> host_effects() {
   auto effects = std::make_shared<LauncherEffects>();
   effects->paste_item_into_target = [](const Host& host, const ClipRecord& record, const PasteTarget& target,
@@ -23,6 +24,13 @@ std::shared_ptr<const LauncherEffects> host_effects() {
       return std::unexpected(pasted.error().message);
     }
     return {};
+  };
+  effects->run_automation_action = [](const Host& host, std::string_view action_id, std::string_view parameter,
+                                      const LauncherGuard& guard) -> EffectResult {
+    return run_automation_action(host, action_id, parameter, [guard]() -> std::optional<std::string> {
+      if (auto check = guard(); !check) return check.error();
+      return std::nullopt;
+    });
   };
   effects->open_external_target = [](const Host& host, std::string_view target,
                                      const LauncherGuard& guard) -> EffectResult {

@@ -83,7 +83,7 @@ TEST_F(ShowClipboardWindow, TheShownVerdictIsApplied) {
   fixture_.with([](WindowRegistry& r) {
     r.windows.hide_policy = [](const HidePolicyInput& input, std::uint8_t trigger, std::int64_t) {
       EXPECT_EQ(trigger, kTriggerShown);
-      EXPECT_TRUE(input.shown);
+      EXPECT_TRUE(input.visible);
       return window_verdict(2, 0, true);
     };
   });

@@ -46,7 +46,7 @@ TEST_F(EdgeGeometry, DismissBehaviourInTheInput) {
   for (auto [text, code] : {std::pair{"  EDGEHIDE ", 2}, std::pair{"nonsense", 2}, std::pair{"Fold", 1},
                             std::pair{"hide", 0}}) {
     set_behavior(text);
-    EXPECT_EQ(hide_policy_input(fixture_.host()).dismiss_behavior, code) << text;
+    EXPECT_EQ(static_cast<int>(hide_policy_input(fixture_.host()).mode), code) << text;
   }
 }
 

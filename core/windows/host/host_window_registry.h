@@ -116,8 +116,9 @@ struct HostWindowRegistry {
   std::optional<std::string> native_drag_source;
 
   // The hide policy of the input routing: a verdict for a trigger, given
-  // the facts and the current Unix milliseconds. Without it nothing changes.
-  std::function<HidePolicyVerdict(const HidePolicyInput&, std::uint8_t trigger, std::int64_t now_ms)> hide_policy;
+  // the facts and the current Unix milliseconds; tests may install their own.
+  std::function<HidePolicyVerdict(const HidePolicyInput&, std::uint8_t trigger, std::int64_t now_ms)> hide_policy =
+      hide_policy_verdict;
   // The input routing's word on the selection verbs ("Pin", "Copy",
   // "SelectAll"); allowed while it is not set.
   std::function<bool(const HostState&)> selection_verbs_allowed;
