@@ -283,6 +283,15 @@ TEST(HistoryKeys, SelectAllWaitsForTheFirstPage) {
   EXPECT_EQ(f.v().selected_ids.size(), 5u);
 }
 
+TEST(HistoryKeys, HomeOnTheFirstRowStillScrollsToTheTop) {
+  Keys f(300);
+  f.update([](ClipboardPreview& p, Context<ClipboardPreview>&) { p.list_state.scroll_to({5, 3}); });
+  ASSERT_EQ(f.v().selected_id, "id-0");
+  f.keys("home");
+  EXPECT_EQ(f.v().list_state.logical_scroll_top(), (ListOffset{0, 0}));
+  EXPECT_EQ(f.v().selected_id, "id-0");
+}
+
 TEST(HistoryKeys, CategoryStepWithAnUnknownCurrentTab) {
   std::vector<CategoryTab> tabs(3);
   tabs[0].id = "a";

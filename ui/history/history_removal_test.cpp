@@ -223,3 +223,30 @@ TEST(RemoveHistoryRows, RowsAboveTheTopKeepTheSameContentInView) {
 
 }  // namespace
 }  // namespace vantrell::ui
+
+namespace vantrell::ui {
+namespace {
+
+TEST(RemoveHistoryRows, TheMemoryForgetsAfter512FurtherRemovals) {
+  Removal f;
+  f.allow_local();
+  f.remove({"id-0"});
+  auto items = testing::numbered_items(6);
+  items.erase(items.begin());
+  f.host->set_items(items);  // the item is gone from the store too
+  std::set<std::string> others;
+  for (int i = 0; i < 511; ++i) others.insert("gone-" + std::to_string(i));
+  f.remove(others);
+  f.settle();
+  std::uint64_t generation = f.v().rows_generation;
+  f.remove({"id-0"});  // still remembered: nothing happens
+  EXPECT_EQ(f.v().rows_generation, generation);
+  f.remove({"gone-last"});
+  f.settle();
+  generation = f.v().rows_generation;
+  f.remove({"id-0"});  // forgotten: it acts again
+  EXPECT_NE(f.v().rows_generation, generation);
+}
+
+}  // namespace
+}  // namespace vantrell::ui
