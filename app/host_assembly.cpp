@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "core/clipboard_formats/clip_filter.h"
+#include "core/host_helpers/host_helpers_registration.h"
+#include "core/host_helpers/pin_tools.h"
 #include "core/input/hotkey_settings.h"
 #include "core/input/hotkey_text.h"
 #include "core/input/input_registration.h"
 #include "core/menus/host/file_browser_state.h"
 #include "core/menus/host/file_menu_host.h"
 #include "core/menus/host/host_icons.h"
+#include "core/paste/host/paste_executors.h"
 #include "core/paste/host/paste_host_registration.h"
 #include "core/paste/host/quick_paste_state.h"
 #include "core/requests/clipboard_change_actions.h"
@@ -85,12 +88,17 @@ HostRegistrations assemble_host_registrations() {
   register_file_browser_state(registrations);
   register_host_icons(registrations);
   text_actions::register_text_actions_host(registrations);
+  // The pin job of the host runtime is bound here once it is available.
+  register_host_helpers(registrations, PinOverlayServices{});
   return registrations;
 }
 
 QuickPasteServices program_quick_paste_services() {
   QuickPasteServices services;
   services.paste_request = clip_paste_request_without_delay;
+  services.pin_clipboard_image = [](const Host& host, std::string_view tool) -> TextResult {
+    return pin_clipboard_with_tool(host_desktop_io(host), tool);
+  };
   services.call_request = [](const Host& host, std::string_view method, const json::Value& params,
                              const std::optional<PasteTarget>& target) -> Result<json::Value> {
     if (method == "clip.items.paste") return clip_items_paste(host, params, target);

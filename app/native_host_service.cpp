@@ -15,6 +15,8 @@
 #include "core/config/data_location.h"
 #include "core/config/data_paths.h"
 #include "core/host/history_retention.h"
+#include "core/host_helpers/pin_tools.h"
+#include "core/host_helpers/service_wakeup.h"
 #include "core/host/open_host.h"
 #include "core/host/host_events.h"
 #include "core/host/runtime_modes.h"
@@ -232,16 +234,23 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
   // deadlines wakes the loop.
   std::shared_ptr<WindowStateWriter> writer = window_state_writer(record->host);
   MaintenanceWork work;
-  work.next_delay = [weak_host, writer, clock = &clock]() -> std::optional<Nanos> {
+  work.next_delay = [weak_host, writer]() -> std::optional<Nanos> {
     auto host = weak_host();
-    std::optional<Nanos> delay = host ? pending_clear_delay(*host) : std::nullopt;
-    if (auto window_states = writer ? window_state_delay(*writer, *clock) : std::nullopt) {
-      delay = delay ? std::min(*delay, *window_states) : *window_states;
+    if (!host) return std::nullopt;
+    ServiceWakeupSources sources;
+    if (writer) {
+      sources.window_state_queue = [writer] {
+        const std::optional<SteadyTime> due = next_window_state_due(*writer);
+        return WakeupCellProbe{false, due.has_value(), due};
+      };
     }
-    return delay;
+    return next_service_wakeup(*host, sources);
   };
   work.run_due = [weak_host, writer] {
-    if (auto host = weak_host()) (void)commit_due_pending_clear(*host);
+    if (auto host = weak_host()) {
+      (void)commit_due_pending_clear(*host);
+      run_history_retention(*host, false);
+    }
     if (writer) flush_due_window_states(*writer);
   };
   runtime.post_blocking([cells = record->host.cells, clock = &clock, work = std::move(work),
@@ -249,7 +258,12 @@ StartResult start_native_host(const NativeHostIo& io, NativeHostOptions options)
     run_host_maintenance_loop(cells->maintenance_notifier, *clock, std::move(work), std::move(stop));
   });
   // The input routing tick, whenever the hooks leave work for it.
-  set_quick_paste_services(record->host, program_quick_paste_services());
+  QuickPasteServices quick_paste = program_quick_paste_services();
+  quick_paste.pin_tools_available = [desktop = record->host.shared->desktop, clock = &clock] {
+    const DesktopIo io{*desktop, *clock, [desktop] { return is_headless_mode(desktop->system->environment()); }};
+    return pin_tools_available(io);
+  };
+  set_quick_paste_services(record->host, std::move(quick_paste));
   runtime.post_blocking([host = clone_host_handle(record->host), stop = record->stop_tasks]() mutable {
     run_input_routing_loop(host, std::move(stop));
   });

@@ -55,6 +55,7 @@ inline constexpr std::uint32_t kWmKeyUp = 0x0101;
 inline constexpr std::uint32_t kWmChar = 0x0102;
 inline constexpr std::uint32_t kWmSysKeyDown = 0x0104;
 inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
+inline constexpr std::uint32_t kWmCommand = 0x0111;        // wParam low word: the control id
 inline constexpr std::uint32_t kWmSysCommand = 0x0112;     // wParam & 0xFFF0: a kSc* command
 inline constexpr std::uint32_t kWmTimer = 0x0113;
 inline constexpr std::uint32_t kWmMouseMove = 0x0200;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "platform/win32_error.h"
 #include "platform/window_system.h"  // show commands (kSwShowNormal, kSwShow)
@@ -31,6 +32,20 @@ struct ShellExecuteResult {
   std::intptr_t instance = 42;
   std::uint32_t last_error = 0;
   bool succeeded() const { return instance > 32; }
+};
+
+// SHFileOperationW: the operation, and the FOF_* flags used.
+inline constexpr std::uint32_t kFoDelete = 3;
+inline constexpr std::uint16_t kFofNoConfirmation = 0x0010u;
+inline constexpr std::uint16_t kFofAllowUndo = 0x0040u;
+
+struct FileOperationRequest {
+  std::uint32_t operation = kFoDelete;
+  // Each source path; the call passes them as one double-NUL-ended list.
+  std::vector<std::string> sources;
+  std::string destination;  // empty for none
+  std::uint16_t flags = 0;
+  std::uint64_t owner = 0;  // owner window, 0 for none
 };
 
 // The desktop Shell's window and the process that owns it; zeros when the
@@ -62,6 +77,12 @@ class Shell {
 
   // ShellExecuteW / ShellExecuteExW.
   virtual ShellExecuteResult shell_execute(const ShellExecuteRequest& request) = 0;
+  // SHFileOperationW: 0 on success, else the operation's result code.
+  virtual std::int32_t file_operation(const FileOperationRequest& request) = 0;
+  // CoInitializeEx (apartment-threaded) and CoUninitialize for the calling
+  // thread, around the Shell calls that need COM.
+  virtual HResult co_initialize_apartment() = 0;
+  virtual void co_uninitialize() = 0;
 
   // GetShellWindow with GetWindowThreadProcessId.
   virtual DesktopShellWindow shell_window() = 0;

@@ -32,6 +32,9 @@ inline constexpr std::uint32_t kWsSysMenu = 0x00080000;
 inline constexpr std::uint32_t kWsThickFrame = 0x00040000;
 inline constexpr std::uint32_t kWsMinimizeBox = 0x00020000;
 inline constexpr std::uint32_t kWsMaximizeBox = 0x00010000;
+inline constexpr std::uint32_t kWsTabStop = 0x00010000;  // on controls: the same bit
+inline constexpr std::uint32_t kWsDlgFrame = 0x00400000;
+inline constexpr std::uint32_t kWsPopupWindow = kWsPopup | kWsBorder | kWsSysMenu;
 
 // Extended window styles.
 inline constexpr std::uint32_t kWsExTopmost = 0x00000008;
@@ -164,6 +167,9 @@ inline constexpr int kColorWindow = 5;
 // Class styles: redraw the whole window when its width or height changes.
 inline constexpr std::uint32_t kCsVredraw = 0x0001;
 inline constexpr std::uint32_t kCsHredraw = 0x0002;
+
+// A position or size left to the system.
+inline constexpr std::int32_t kCwUseDefault = static_cast<std::int32_t>(0x80000000u);
 
 // What `create_window` takes. `parent` is the parent of a `kWsChild` window,
 // the owner of any other window, and `kHwndMessage` for a message-only window.

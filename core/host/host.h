@@ -108,6 +108,10 @@ struct HostCells {
   // Serialises starting, cancelling and committing a history clear; taken
   // before the host lock.
   std::mutex clear_operation_lock;
+  // The end of the short grace period around the program's own input, in
+  // which focus changes are not taken for the user leaving.
+  std::mutex focus_grace_mutex;
+  std::optional<SteadyTime> focus_grace_until;
   // Clipboard placements and input work run here when filled.
   NativeExecutorSlot clipboard_executor;
   NativeExecutorSlot input_executor;

@@ -46,8 +46,9 @@ std::optional<json::Value> tovrask_presentation_call(TovraskConnections& registr
   if (!connection) return std::nullopt;
   auto result = tovrask_rpc_call(*connection, method, std::move(payload), std::chrono::seconds(2));
   if (!result) {
-    log::target("vantrell_core::tovrask")
-        .debug("Tovrask presentation unavailable; using offline data: {} {}", method, result.error().to_string());
+    log::target("vantrell_core::host")
+        .debug("Tovrask presentation unavailable; using offline data method={} error={}", method,
+               result.error().to_string());
     return std::nullopt;
   }
   if (result->is_null()) return std::nullopt;

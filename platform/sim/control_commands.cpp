@@ -1,5 +1,6 @@
 #include "platform/sim/control_commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -386,6 +387,46 @@ Result<ControlJson> ControlCommands::run(std::string_view op, const ControlJson&
     return out;
   }
   if (op == "copy") return copy(request);
+  if (op == "copy_answer") {
+    const auto window = request.u64_at("hwnd");
+    if (!window || !s.is_window(static_cast<Hwnd>(*window))) return fail(bad("no such window"));
+    const auto formats_of = [](const ControlJson& from, std::string_view text_key,
+                               std::string_view files_key) -> std::optional<std::vector<ProgramFormat>> {
+      std::vector<ProgramFormat> formats;
+      if (auto text = from.string_at(text_key)) formats.push_back(ProgramFormat::text(*text));
+      if (const ControlJson* files = from.find(files_key)) {
+        std::vector<std::string> paths;
+        for (const ControlJson& f : files->items()) {
+          auto p = f.as_string();
+          if (!p) return std::nullopt;
+          paths.push_back(*p);
+        }
+        formats.push_back(ProgramFormat::data(kCfHdrop, encode_dropfiles(paths)));
+      }
+      return formats;
+    };
+    CopyAnswer answer;
+    const std::string timing = request.string_at("timing").value_or("immediate");
+    if (timing == "immediate") {
+      answer.timing = CopyAnswer::Timing::Immediate;
+    } else if (timing == "delayed") {
+      answer.timing = CopyAnswer::Timing::Delayed;
+    } else if (timing == "twice") {
+      answer.timing = CopyAnswer::Timing::Twice;
+    } else if (timing == "never") {
+      answer.timing = CopyAnswer::Timing::Never;
+    } else {
+      return fail(bad("timing must be immediate, delayed, twice or never"));
+    }
+    auto first = formats_of(request, "text", "files");
+    auto second = formats_of(request, "second_text", "second_files");
+    if (!first || !second) return fail(bad("files must be texts"));
+    answer.formats = std::move(*first);
+    answer.second_formats = std::move(*second);
+    answer.delay = std::chrono::milliseconds(std::max<std::int64_t>(0, request.i64_at("delay_ms").value_or(0)));
+    s.set_copy_answer(static_cast<Hwnd>(*window), std::move(answer));
+    return out;
+  }
   if (op == "read_clipboard") return read_clipboard();
   if (op == "key") {
     auto vk = request.i64_at("vk");

@@ -25,6 +25,9 @@
 //   copy {hwnd? | as?: "notepad.exe", text?, html?, files?: [...],
 //         image?: {width, height, bgra (base64, top row first)},
 //         png? (base64), delayed?}                  -> {sequence, owner_pid, hwnd}
+//   copy_answer {hwnd, timing?: "immediate" | "delayed" | "twice" | "never",
+//                text?, files?, delay_ms?, second_text?, second_files?}
+//                                                   how the window answers Ctrl+C
 //   read_clipboard {}                               -> {sequence, owner_pid, formats,
 //                                                       text?, html?, files?}
 //   key {vk, down}                                  -> {swallowed}

@@ -91,6 +91,25 @@ TEST(ControlCommands, KeysReachTheForegroundWindow) {
   EXPECT_EQ(input[0].bool_at("injected"), false);
 }
 
+TEST(ControlCommands, AScriptedWindowAnswersTheCopyChord) {
+  auto s = SimSession::create();
+  ControlCommands commands(ControlTargets{s, nullptr, nullptr});
+  const ControlJson pid = parse(commands.handle_line(R"({"op":"create_process","image":"C:\\Windows\\explorer.exe"})"));
+  const ControlJson window = parse(commands.handle_line(R"({"op":"create_window","pid":)" + pid.find("pid")->dump() + "}"));
+  const std::string hwnd = window.find("hwnd")->dump();
+  commands.handle_line(R"({"op":"set_foreground","hwnd":)" + hwnd + "}");
+  EXPECT_EQ(parse(commands.handle_line(R"({"op":"copy_answer","hwnd":)" + hwnd + R"(,"timing":"soon"})")).bool_at("ok"),
+            false);
+  ASSERT_EQ(parse(commands.handle_line(R"({"op":"copy_answer","hwnd":)" + hwnd +
+                                       R"(,"files":["C:\\a.txt","C:\\b.txt"]})"))
+                .bool_at("ok"),
+            true);
+  commands.handle_line(R"({"op":"keys","chord":[17,67]})");
+  const ControlJson read = parse(commands.handle_line(R"({"op":"read_clipboard"})"));
+  ASSERT_NE(read.find("files"), nullptr) << read.dump();
+  EXPECT_EQ(read.find("files")->items().size(), 2u);
+}
+
 TEST(ControlCommands, MistakesAreAnsweredNotFatal) {
   auto s = SimSession::create();
   ControlCommands commands(ControlTargets{s, nullptr, nullptr});

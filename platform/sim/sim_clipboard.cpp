@@ -46,6 +46,7 @@ std::optional<std::string> SimSession::format_name(std::uint32_t format) {
 
 std::uint32_t SimSession::sequence_number() {
   Lock lk(mu_);
+  run_due_copies_locked(false);
   return clipboard_.force_sequence_zero ? 0 : clipboard_.sequence;
 }
 
@@ -64,6 +65,7 @@ bool SimSession::clipboard_open_by_caller_locked() {
 bool SimSession::open(Hwnd window) {
   if (take_failure(SimOp::OpenClipboard)) return false;
   Lock lk(mu_);
+  run_due_copies_locked(true);
   if (window != 0 && window_locked(window) == nullptr) {
     set_last_error(kErrorInvalidWindowHandle);
     return false;

@@ -149,6 +149,10 @@ std::uint64_t SimSession::create_program_bitmap(std::int32_t width, std::int32_t
 
 std::uint32_t SimSession::program_copy(const ProgramCopy& copy) {
   Lock lk(mu_);
+  return program_copy_locked(copy);
+}
+
+std::uint32_t SimSession::program_copy_locked(const ProgramCopy& copy) {
   Window* w = window_locked(copy.window);
   if (w == nullptr) return 0;
   const std::uint32_t pid = w->pid;

@@ -96,6 +96,7 @@ SimDesktop make_test_desktop(const std::string& temp_root, Clock* clock) {
   d.volumes = std::make_shared<Volumes>(fs);
   out.shell_icons = std::make_shared<SimShellIcons>(fs);
   d.shell_icons = out.shell_icons;
+  out.shell->attach_file_system(fs, "C:\\$Recycle.Bin");
 
   SimOptions session_options;
   session_options.clock = clock;
@@ -136,6 +137,7 @@ SimDesktop make_host_desktop() {
   d.named_pipes = std::make_shared<NamedPipes>(runtime);
   d.data_protection = std::make_shared<DataProtection>(DataProtection::default_key_file());
   d.volumes = std::make_shared<Volumes>(fs);
+  if (auto bin = fs->windows_path_of_host(profile + "/RecycleBin")) out.shell->attach_file_system(fs, *bin);
   out.shell_icons = std::make_shared<SimShellIcons>(fs);
   // The shell always has a folder icon and a generic document icon.
   out.shell_icons->set_folder_icon(SimIconImage::solid(32, 0x3C, 0xC8, 0xF8, 255));

@@ -101,6 +101,7 @@ void SimSession::deliver_key_locked(const InputEvent& e) {
   in.ch = e.unicode ? static_cast<char16_t>(e.scan) : 0;
   w->received_input.push_back(in);
   if (w->text_field && e.down && !e.unicode) paste_into_text_field_locked(*w, e.vk);
+  if (e.down && !e.unicode && e.vk == 'C' && key_down_locked(kVkControl)) answer_copy_chord_locked(foreground_);
   if (t == nullptr || !t->live) return;
   std::uint32_t message = 0;
   std::uint64_t wparam = e.vk;

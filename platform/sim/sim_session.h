@@ -139,6 +139,21 @@ struct ProgramCopy {
   std::vector<ProgramFormat> formats;
 };
 
+// How a scripted program's window answers the copy chord (Ctrl+C) sent to
+// it while it is in front: by putting its selection on the clipboard.
+struct CopyAnswer {
+  enum class Timing {
+    Immediate,  // as the C key goes down
+    Delayed,    // once `delay` has passed (seen by the next clipboard use)
+    Twice,      // at once, and again with `second_formats` as the clipboard is next opened
+    Never,      // nothing is copied (no selection)
+  };
+  Timing timing = Timing::Immediate;
+  std::vector<ProgramFormat> formats;
+  std::chrono::milliseconds delay{0};
+  std::vector<ProgramFormat> second_formats;
+};
+
 // What the clipboard holds, read without opening it.
 struct ClipboardItem {
   std::uint32_t format = 0;
@@ -385,6 +400,8 @@ class SimSession final : public Clipboard,
 
   // The clipboard as scripted programs and tests see it.
   std::uint32_t program_copy(const ProgramCopy& copy);
+  // The window's answer to the copy chord (replacing an earlier one).
+  void set_copy_answer(Hwnd window, CopyAnswer answer);
   static std::vector<std::byte> unicode_text_bytes(std::string_view utf8);
   std::uint64_t create_program_bitmap(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> pixels);
   // A scripted program keeps the clipboard open for a while.
@@ -533,6 +550,12 @@ class SimSession final : public Clipboard,
   void free_clipboard_handle_locked(std::uint32_t format, std::uint64_t handle);
   void clear_clipboard_locked();
   void notify_clipboard_listeners_locked();
+  std::uint32_t program_copy_locked(const ProgramCopy& copy);
+  // The copy chord reached `window`: its scripted answer, if any.
+  void answer_copy_chord_locked(Hwnd window);
+  // Copies whose time has come; with `opening`, also those waiting for the
+  // clipboard to be opened.
+  void run_due_copies_locked(bool opening);
   std::uint32_t window_pid_locked(Hwnd hwnd);
   ClipboardEntry* clipboard_entry_locked(std::uint32_t format);
   bool can_synthesise_locked(std::uint32_t format);
@@ -576,6 +599,13 @@ class SimSession final : public Clipboard,
 
   std::map<std::string, WindowClassEntry> classes_;  // folded class name
   std::map<Hwnd, Window> windows_;
+  struct PendingCopy {
+    Hwnd window = 0;
+    std::vector<ProgramFormat> formats;
+    std::optional<SteadyTime> due;  // none: when the clipboard is next opened
+  };
+  std::map<Hwnd, CopyAnswer> copy_answers_;
+  std::vector<PendingCopy> pending_copies_;
   std::vector<Hwnd> top_level_;     // Z order, top first, topmost band first
   std::vector<Hwnd> message_only_;  // creation order
   Hwnd desktop_hwnd_ = 0;

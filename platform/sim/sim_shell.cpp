@@ -1,10 +1,12 @@
 #include "platform/sim/sim_shell.h"
 
+#include "platform/fs.h"
+
 namespace vantrell::platform::sim {
 
 ShellExecuteResult SimShell::shell_execute(const ShellExecuteRequest& request) {
   std::lock_guard lock(mutex_);
-  calls_.push_back({Api::ShellExecute, request});
+  calls_.push_back({Api::ShellExecute, request, {}});
   if (!next_results_.empty()) {
     auto result = next_results_.front();
     next_results_.pop_front();
@@ -36,8 +38,74 @@ HResult SimShell::desktop_automation_step(DesktopAutomationStep step) {
 
 HResult SimShell::shell_dispatch_execute(const ShellExecuteRequest& request) {
   std::lock_guard lock(mutex_);
-  calls_.push_back({Api::DesktopDispatch, request});
+  calls_.push_back({Api::DesktopDispatch, request, {}});
   return dispatch_result_;
+}
+
+std::int32_t SimShell::file_operation(const FileOperationRequest& request) {
+  std::lock_guard lock(mutex_);
+  Call call;
+  call.api = Api::FileOperation;
+  call.file_operation = request;
+  calls_.push_back(std::move(call));
+  if (!file_operation_failures_.empty()) {
+    const std::int32_t result = file_operation_failures_.front();
+    file_operation_failures_.pop_front();
+    return result;
+  }
+  // Only deleting with undo (to the bin) is modelled; a missing file
+  // answers as the Shell does (0x7C, "not found" in its own codes).
+  if (request.operation != kFoDelete || (request.flags & kFofAllowUndo) == 0 || !fs_) return 0x78;
+  if (auto made = fs_->create_directory_all(recycle_folder_); !made) return 0x78;
+  for (const std::string& source : request.sources) {
+    const std::size_t cut = source.find_last_of("\\/");
+    const std::string name = cut == std::string::npos ? source : source.substr(cut + 1);
+    const std::string target = recycle_folder_ + "\\" + std::to_string(++recycled_) + "_" + name;
+    if (auto moved = fs_->move(source, target, 0); !moved) return moved.error().code == kErrorFileNotFound ? 0x7C : 0x78;
+  }
+  return 0;
+}
+
+HResult SimShell::co_initialize_apartment() {
+  std::lock_guard lock(mutex_);
+  if (!co_initialize_failures_.empty()) {
+    const HResult result = co_initialize_failures_.front();
+    co_initialize_failures_.pop_front();
+    if (!hresult_succeeded(result)) return result;
+  }
+  ++com_depth_;
+  return kSOk;
+}
+
+void SimShell::co_uninitialize() {
+  std::lock_guard lock(mutex_);
+  if (com_depth_ > 0) --com_depth_;
+}
+
+void SimShell::attach_file_system(std::shared_ptr<FileSystem> fs, std::string recycle_folder) {
+  std::lock_guard lock(mutex_);
+  fs_ = std::move(fs);
+  recycle_folder_ = std::move(recycle_folder);
+}
+
+std::string SimShell::recycle_folder() const {
+  std::lock_guard lock(mutex_);
+  return recycle_folder_;
+}
+
+void SimShell::fail_next_file_operation(std::int32_t result) {
+  std::lock_guard lock(mutex_);
+  file_operation_failures_.push_back(result);
+}
+
+void SimShell::fail_next_co_initialize(HResult result) {
+  std::lock_guard lock(mutex_);
+  co_initialize_failures_.push_back(result);
+}
+
+int SimShell::com_depth() const {
+  std::lock_guard lock(mutex_);
+  return com_depth_;
 }
 
 void SimShell::set_shell_result(ShellExecuteResult result) {

@@ -15,7 +15,16 @@ constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
 constexpr std::uint32_t kErrorCannotFindWndClass = 1407;
 constexpr std::uint32_t kErrorClassAlreadyExists = 1410;
 constexpr std::uint32_t kErrorClassDoesNotExist = 1411;
-constexpr std::int32_t kUseDefault = static_cast<std::int32_t>(0x80000000u);  // CW_USEDEFAULT
+// The system's own control classes: their windows keep their text and
+// answer every message with the default procedure.
+std::optional<std::string_view> predefined_class_name(std::string_view folded) {
+  if (folded == "static") return "Static";
+  if (folded == "edit") return "Edit";
+  if (folded == "button") return "Button";
+  return std::nullopt;
+}
+
+constexpr std::int32_t kUseDefault = kCwUseDefault;
 
 std::string fold(std::string_view s) { return text::ascii_lower(s); }
 
@@ -57,7 +66,7 @@ std::optional<WindowClass> SimSession::registered_class(std::string_view name) {
 bool SimSession::unregister_class(std::string_view name) {
   Lock lk(mu_);
   const std::string key = fold(name);
-  if (key == "static" || classes_.erase(key) == 0) {
+  if (predefined_class_name(key) || classes_.erase(key) == 0) {
     set_last_error(kErrorClassDoesNotExist);
     return false;
   }
@@ -96,8 +105,8 @@ Hwnd SimSession::create_window(const CreateWindowSpec& spec) {
   self.has_queue = true;
   Window w;
   const std::string key = fold(spec.class_name);
-  if (key == "static") {
-    w.class_name = "Static";
+  if (const auto predefined = predefined_class_name(key)) {
+    w.class_name = std::string(*predefined);
   } else {
     auto it = classes_.find(key);
     if (it == classes_.end()) {

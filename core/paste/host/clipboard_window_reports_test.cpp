@@ -140,16 +140,7 @@ TEST(ClipboardWindowReports, TheHoverPreviewKeepsTheWindow) {
 
 TEST(SurfaceWindowRegistry, HandlesFlagsAndGeometry) {
   RoutingHost h;
-  int fifo_resets = 0, idles = 0;
-  h.with_state([&](HostState& s) {
-    auto& keyboard = s.parts.find<SurfaceCommandState>()->keyboard;
-    keyboard.reset_fifo_keyboard_session = [&] { ++fifo_resets; };
-    keyboard.idle_clipboard_routing = [&] { ++idles; };
-  });
-  set_clipboard_window_handle(h.host(), kWindow);
-  set_clipboard_window_handle(h.host(), kWindow);
-  EXPECT_EQ(fifo_resets, 1);
-  EXPECT_EQ(idles, 2);
+  h.with_state([&](HostState& s) { s.parts.find<SurfaceCommandState>()->windows.clipboard = kWindow; });
   EXPECT_EQ(clipboard_window_handle(h.host()), kWindow);
 
   h.with_state([](HostState& s) { s.route.clear(); });

@@ -6,25 +6,6 @@
 #include "core/paste/host/surface_command_queue.h"
 
 namespace vantrell {
-namespace {
-
-void call(const std::function<void()>& f) {
-  if (f) f();
-}
-
-}  // namespace
-
-void set_clipboard_window_handle(const Host& host, platform::Hwnd window) {
-  auto locked = lock_host_state(*host.shared);
-  auto* surfaces = locked->parts.find<SurfaceCommandState>();
-  if (surfaces == nullptr) return;
-  if (surfaces->windows.clipboard != window) {
-    call(surfaces->keyboard.reset_fifo_keyboard_session);
-    call(surfaces->keyboard.reset_context_menu_keyboard_queue);
-    surfaces->windows.clipboard = window;
-  }
-  call(surfaces->keyboard.idle_clipboard_routing);
-}
 
 platform::Hwnd clipboard_window_handle(const Host& host) {
   auto locked = lock_host_state(*host.shared);

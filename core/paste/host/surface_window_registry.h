@@ -33,7 +33,6 @@ struct ClipboardWindowState {
   bool shown = false;
 };
 
-void set_clipboard_window_handle(const Host& host, platform::Hwnd window);
 platform::Hwnd clipboard_window_handle(const Host& host);
 // The handle and the serial of its current showing, together.
 std::pair<platform::Hwnd, std::uint64_t> clipboard_window_token(const Host& host);

@@ -91,5 +91,38 @@ TEST_F(TextActionsHostTest, HostCallsOfThePagesAndTheEditor) {
   EXPECT_EQ(*preview->find("output")->as_string(), "<x");
 }
 
+TEST_F(TextActionsHostTest, StaleTokensAfterADeleteAndAFailedWriteKeepTheList) {
+  write_config("TextActionData.json",
+               R"({"Actions":[{"Title":"a","Type":"Send"},{"Title":"b","Type":"Send"},)"
+               R"({"Title":"c","Type":"Send"},{"Title":"d","Type":"Send"}]})");
+  Host host = open_with_rules();
+  const auto token_at = [&](std::size_t index) {
+    return *call(host, "textAction.list.get", "null").find("actions")->as_array()->at(index).find("ruleToken")->as_string();
+  };
+  const std::string third = token_at(3);
+  const std::string last_id_token = token_at(2);
+  EXPECT_EQ(json::json_to_vec(call(host, "textAction.item.delete", R"({"id":"2"})")), R"({"ok":true})");
+  // The former position 3 now answers at 2; its old id is past the end.
+  EXPECT_EQ(token_at(2), third);
+  EXPECT_EQ(json::json_to_vec(call(host, "textAction.item.delete",
+                                   R"({"id":"3","expectedRuleToken":")" + third + "\"}")),
+            R"("error: 文本操作已删除或位置已变化，请刷新列表。")");
+  EXPECT_EQ(json::json_to_vec(call(host, "textAction.item.delete",
+                                   R"({"id":"2","expectedRuleToken":")" + last_id_token + "\"}")),
+            R"("error: 文本操作已发生变化，请刷新列表后重试。")");
+  EXPECT_EQ(json::json_to_vec(call(host, "textAction.item.delete", R"({"id":"0","expectedRuleToken":""})")),
+            R"("error: 缺少有效的文本操作版本，请刷新列表。")");
+
+  const std::string before = bytes();
+  fs().failures().fail_next(platform::FsOp::Write, platform::kErrorDiskFull, 4);
+  fs().failures().fail_next(platform::FsOp::Move, platform::kErrorDiskFull, 4);
+  const json::Value failed = call(host, "textAction.item.delete", R"({"id":"0"})");
+  ASSERT_TRUE(failed.is_string());
+  EXPECT_TRUE(failed.as_string()->starts_with("error: ")) << *failed.as_string();
+  fs().failures().clear();
+  EXPECT_EQ(call(host, "textAction.list.get", "null").find("actions")->as_array()->size(), 3u);
+  EXPECT_EQ(bytes(), before);
+}
+
 }  // namespace
 }  // namespace vantrell::testing

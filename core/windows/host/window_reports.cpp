@@ -27,6 +27,7 @@ void set_clipboard_window_handle(const Host& host, platform::Hwnd window) {
     }
     r.surfaces.windows.clipboard = window;
     r.windows.no_focus_changed = true;
+    if (r.surfaces.keyboard.idle_clipboard_routing) r.surfaces.keyboard.idle_clipboard_routing();
   });
 }
 
@@ -107,21 +108,6 @@ void set_surface_visible_flag(const Host& host, bool attached) {
     end_fifo_keyboard_session(r);
     reset_context_menu_queue(r);
   });
-}
-
-bool surface_visible_for_window(const Host& host, std::string_view label, platform::Hwnd window) {
-  auto state = lock_host_state(*host.shared);
-  auto r = window_registry(*state);
-  if (!r) return false;
-  const SurfaceWindows& windows = r->surfaces.windows;
-  const SurfaceFlags& flags = r->surfaces.flags;
-  if (label == "main") return windows.main == window && flags.main_shown;
-  if (label == "panel") return windows.panel == window && flags.panel_shown;
-  if (label == "tarnix") return windows.launcher_box == window && flags.launcher_box_open;
-  if (label == "reopen") return windows.reopen == window && flags.reopen_shown;
-  if (label == "clipboard") return windows.clipboard == window && flags.clipboard_shown;
-  if (label == "file-browser") return windows.file_browser == window && flags.file_browser_shown;
-  return false;
 }
 
 }  // namespace vantrell

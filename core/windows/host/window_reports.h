@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/host/host.h"
+#include "core/paste/host/surface_window_registry.h"
 #include "platform/desktop_types.h"
 
 // What the UI windows report to the registry: their handles, activation,
@@ -33,8 +34,5 @@ void report_panel_activation(const Host& host, bool active);
 // The desktop UI's root window started (true) or went away (false, which
 // also resets the keyboard sessions).
 void set_surface_visible_flag(const Host& host, bool attached);
-
-// Whether the labelled surface is shown and `window` is its current window.
-bool surface_visible_for_window(const Host& host, std::string_view label, platform::Hwnd window);
 
 }  // namespace vantrell
