@@ -39,24 +39,6 @@ PasteRequest request_from_config(const Host& host, bool with_delay) {
   return request;
 }
 
-// The program the user works in: the window in front when it is not one of
-// this program's, else the remembered paste target.
-Result<PasteTarget> external_paste_target(const Host& host) {
-  const DesktopIo io = host_desktop_io(host);
-  const platform::Hwnd front = io.desktop.windows->foreground_window();
-  std::optional<PasteTarget> remembered;
-  bool front_is_own = false;
-  {
-    auto state = lock_host_state(*host.shared);
-    if (const SurfaceCommandState* surfaces = state->parts.find<SurfaceCommandState>()) {
-      front_is_own = front != 0 && is_program_window(*surfaces, io, front);
-      remembered = surfaces->remembered_paste_target;
-    }
-  }
-  if (front != 0 && !front_is_own) return verify_paste_target(io, front);
-  return verify_paste_target(io, remembered ? remembered->window : 0);
-}
-
 // The records as the store hands them out for use, in order; the first
 // failure's text.
 Result<std::vector<ClipRecord>> prepare_records(const Host& host, const std::vector<ClipRecord>& records) {
@@ -92,6 +74,24 @@ bool has_text_payload(ClipKind kind) {
 }
 
 }  // namespace
+
+// The program the user works in: the window in front when it is not one of
+// this program's, else the remembered paste target.
+Result<PasteTarget> external_paste_target(const Host& host) {
+  const DesktopIo io = host_desktop_io(host);
+  const platform::Hwnd front = io.desktop.windows->foreground_window();
+  std::optional<PasteTarget> remembered;
+  bool front_is_own = false;
+  {
+    auto state = lock_host_state(*host.shared);
+    if (const SurfaceCommandState* surfaces = state->parts.find<SurfaceCommandState>()) {
+      front_is_own = front != 0 && is_program_window(*surfaces, io, front);
+      remembered = surfaces->remembered_paste_target;
+    }
+  }
+  if (front != 0 && !front_is_own) return verify_paste_target(io, front);
+  return verify_paste_target(io, remembered ? remembered->window : 0);
+}
 
 PasteRequest clip_paste_request(const Host& host) { return request_from_config(host, true); }
 PasteRequest clip_paste_request_without_delay(const Host& host) { return request_from_config(host, false); }

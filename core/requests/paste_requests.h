@@ -37,6 +37,10 @@ MergedRecords merge_records_for_paste(const std::vector<ClipRecord>& records);
 std::vector<ClipRecord> order_records_by_mode(std::vector<ClipRecord> records, const std::vector<std::string>& ids,
                                               std::string_view mode);
 
+// The program the user works in: the window in front when it is not one of
+// this program's, else the remembered paste target, verified.
+Result<PasteTarget> external_paste_target(const Host& host);
+
 // Pastes the records into the request's target, or into the program the
 // user works in when it has none; uses are recorded after success only.
 Status execute_clip_paste(const Host& host, const std::vector<ClipRecord>& records, const json::Value& params,

@@ -10,12 +10,37 @@
 #include "core/base/clock.h"
 #include "core/base/error.h"
 #include "core/json/json_value.h"
+#include "core/paste/paste_target.h"
+#include "core/surfaces/surface_session_ticket.h"
+#include "platform/desktop_types.h"
 #include "ui/history/list_page.h"
 
 // What the history window asks of the core host, and the design fixture it
 // runs on instead in the design preview. The view holds one of the two as
 // its source; tests bind fakes.
 namespace vantrell::ui {
+
+// What a paste chosen in the window captured while the user looked at the
+// list: the window's input session and the window that will receive the
+// paste. The host checks it again before it pastes; a session that moved
+// on in between refuses the paste.
+struct HistoryPasteCapture {
+  std::optional<SurfaceSessionTicket> ticket;
+  platform::Hwnd clipboard_window = 0;
+  PasteTarget target;
+  std::string input_session_id;
+  std::uint64_t surface_generation = 0;
+  friend bool operator==(const HistoryPasteCapture&, const HistoryPasteCapture&) = default;
+};
+
+// What a copy (and the other clipboard actions of the window) captured: the
+// session the action belongs to.
+struct HistoryClipboardActionCapture {
+  std::optional<SurfaceSessionTicket> ticket;
+  platform::Hwnd clipboard_window = 0;
+  std::string input_session_id;
+  friend bool operator==(const HistoryClipboardActionCapture&, const HistoryClipboardActionCapture&) = default;
+};
 
 // The host's side of the history window. `request_history_page` runs on the
 // background executor and must be safe to call from any thread; the others
@@ -45,6 +70,26 @@ class HistoryHost {
   virtual Result<json::Value> host_window_command(std::string_view command, bool value) = 0;
   // Takes and clears the pending keyboard-focus request of the window.
   virtual std::optional<json::Value> clear_keyboard_focus_request() = 0;
+
+  // The row operations. The captures run on the UI thread; the rest on the
+  // background executor, safe from any thread.
+  virtual platform::Hwnd clipboard_window_handle() = 0;
+  // The paste target and input session of a paste starting now; `ticket`
+  // is the binding of a forwarded key, none for the window's own keys.
+  virtual Result<HistoryPasteCapture> prepare_clipboard_paste_target(const std::optional<SurfaceSessionTicket>& ticket) = 0;
+  virtual Result<HistoryClipboardActionCapture> capture_clipboard_action_request(
+      const std::optional<SurfaceSessionTicket>& ticket) = 0;
+  // {"id", "ids", "sourceHandle"}: pastes the item "id".
+  virtual Result<json::Value> paste_clip_item(const json::Value& params, const HistoryPasteCapture& capture) = 0;
+  // {"ids", "mode", "sourceHandle"}: pastes the items in sequence.
+  virtual Result<json::Value> paste_clip_items(const json::Value& params, const HistoryPasteCapture& capture,
+                                               bool plain_text) = 0;
+  // {"id", "ids", "sourceHandle"}: places the items of "ids" on the clipboard.
+  virtual Result<json::Value> native_copy_items_request(const json::Value& params,
+                                                        const HistoryClipboardActionCapture& capture) = 0;
+  // A named request ("clip.items.pin.toggle", "clip.items.delete",
+  // "clip.pinOverlay.status.get", ...).
+  virtual Result<json::Value> history_request(std::string_view method, json::Value params) = 0;
 
   // For the host-event loop's wake-up plan.
   virtual bool host_has_pending_work() = 0;

@@ -176,6 +176,7 @@ void run_history_search(ClipboardPreview& view, Nanos delay, Context<ClipboardPr
   if (HistoryHost* host = view.host()) host->set_clipboard_search_active(!view.query_text.empty());
   reset_for_new_query(view, cx);
   view.load_target.reset();
+  view.local_removal_allowed = false;
   HistoryQueryKey key = history_query_key(view);
   const FirstPagePlan plan = plan_first_page(view, key);
   view.refreshing_in_place = plan.refreshing_in_place;

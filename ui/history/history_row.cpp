@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "core/base/text.h"
+#include "ui/history/history_row_click.h"
+#include "ui/history/history_row_drag.h"
 #include "ui/history/row_appearance.h"
 #include "ui/history/view_render.h"
 #include "ui/history/view_support.h"
@@ -193,14 +195,10 @@ AnyElement render_history_row(ClipboardPreview& view, std::size_t index, float r
   frame.cursor_pointer();
   frame.child(std::move(body)).child(index_badge(index, false, 0, tokens, view.dark));
   const std::uint64_t generation = view.rows_generation;
-  frame.on_click(cx.listener([index, id, generation](ClipboardPreview& v, const ClickEvent&, Window&,
+  frame.on_drag(HistoryItemDrag{id, bounded_row_text(row.preview_text)}, history_drag_preview);
+  frame.on_click(cx.listener([index, id, generation](ClipboardPreview& v, const ClickEvent& event, Window& w,
                                                      Context<ClipboardPreview>& vcx) {
-    if (v.rows_generation != generation || index >= v.rows().size() || v.rows()[index].item.id != id) return;
-    if (list_input_blocked(v, vcx.app())) return;
-    v.selected_id = id;
-    v.selected_ids = {id};
-    v.selection_anchor = index;
-    vcx.notify();
+    on_history_row_click(v, event, index, id, generation, w, vcx);
   }));
   return frame;
 }

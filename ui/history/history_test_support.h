@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,6 +91,60 @@ class FakeHistoryHost final : public HistoryHost {
     return json::Value(std::move(state));
   }
   std::optional<json::Value> clear_keyboard_focus_request() override { return std::nullopt; }
+
+  // Row operations: every call recorded as (name, params); `reply` answers
+  // them (success {"ok": true} by default).
+  struct Call {
+    std::string name;
+    json::Value params;
+  };
+  std::vector<Call> calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  std::vector<std::string> call_names() const {
+    std::vector<std::string> out;
+    for (const Call& c : calls()) out.push_back(c.name);
+    return out;
+  }
+  void clear_calls() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+  }
+  platform::Hwnd clipboard_window_handle() override { return window_handle; }
+  Result<HistoryPasteCapture> prepare_clipboard_paste_target(const std::optional<SurfaceSessionTicket>& ticket) override {
+    record("prepare_clipboard_paste_target", json::Value());
+    if (paste_capture_error) return fail(Error::other(*paste_capture_error));
+    HistoryPasteCapture capture;
+    capture.ticket = ticket;
+    capture.clipboard_window = window_handle;
+    return capture;
+  }
+  Result<HistoryClipboardActionCapture> capture_clipboard_action_request(
+      const std::optional<SurfaceSessionTicket>& ticket) override {
+    record("capture_clipboard_action_request", json::Value());
+    if (copy_capture_error) return fail(Error::other(*copy_capture_error));
+    return HistoryClipboardActionCapture{ticket, window_handle, {}};
+  }
+  Result<json::Value> paste_clip_item(const json::Value& params, const HistoryPasteCapture&) override {
+    return answer_call("paste_clip_item", params);
+  }
+  Result<json::Value> paste_clip_items(const json::Value& params, const HistoryPasteCapture&, bool plain) override {
+    return answer_call(plain ? "paste_clip_items plain" : "paste_clip_items", params);
+  }
+  Result<json::Value> native_copy_items_request(const json::Value& params,
+                                                const HistoryClipboardActionCapture&) override {
+    return answer_call("native_copy_items_request", params);
+  }
+  Result<json::Value> history_request(std::string_view method, json::Value params) override {
+    return answer_call(std::string(method), params);
+  }
+
+  std::function<Result<json::Value>(const std::string& name, const json::Value& params)> reply;
+  std::optional<std::string> paste_capture_error;
+  std::optional<std::string> copy_capture_error;
+  platform::Hwnd window_handle = 0x77;
+
   bool host_has_pending_work() override { return false; }
   std::optional<Nanos> pending_timer_remaining() override { return std::nullopt; }
 
@@ -102,6 +157,19 @@ class FakeHistoryHost final : public HistoryHost {
   std::vector<std::pair<std::string, bool>> window_commands;
 
  private:
+  void record(std::string name, json::Value params) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(Call{std::move(name), std::move(params)});
+  }
+  Result<json::Value> answer_call(std::string name, const json::Value& params) {
+    record(name, params);
+    if (reply) return reply(name, params);
+    json::Object ok;
+    ok.push_back("ok", true);
+    return json::Value(std::move(ok));
+  }
+
+  std::vector<Call> calls_;
   mutable std::mutex mutex_;
   std::vector<ClipboardItemDto> items_;
   std::vector<PageRequest> requests_;

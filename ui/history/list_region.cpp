@@ -1,6 +1,8 @@
 #include "ui/history/view_render.h"
 
 #include "ui/history/history_page.h"
+#include "ui/history/history_row_click.h"
+#include "ui/history/history_row_drag.h"
 #include "ui/history/history_reload.h"
 #include "ui/history/view_support.h"
 #include "ui/toolkit/text_tooltip.h"
@@ -110,6 +112,17 @@ AnyElement render_history_body(ClipboardPreview& view, Window& window, Context<C
     container.child(div().padding(16).text_color(parse_theme_color(t.text_muted))
                         .child(text(std::string(tr(frame.language, "暂无剪贴板记录", "No clipboard history")))));
   }
+  container.on_mouse_down(MouseButton::Left, cx.listener([](ClipboardPreview& v, const MouseDownEvent&, Window& w,
+                                                           Context<ClipboardPreview>& vcx) {
+    focus_history_list(v, w, vcx);
+    w.stop_propagation();
+  }));
+  container.on_mouse_down(MouseButton::Right, cx.listener([](ClipboardPreview& v, const MouseDownEvent&, Window&,
+                                                            Context<ClipboardPreview>& vcx) { open_list_menu(v, vcx); }));
+  container.on_drag_move<HistoryItemDrag>(
+      [self = cx.weak_entity()](const DragMoveEvent<HistoryItemDrag>& e, Window& w, App& app) {
+        self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& vcx) { on_history_drag_move(v, e, w, vcx); });
+      });
   auto self = cx.weak_entity();
   container.child(list(view.list_state,
                        [self](std::size_t index, Window& w, App& app) -> AnyElement {

@@ -15,6 +15,11 @@ namespace vantrell::ui {
 // The list session the history window's pages are served under.
 inline constexpr std::string_view kHistoryWindowSession = "drav-history-window";
 
+// What a paste or copy answers when the window's session moved on since the
+// user chose the items.
+inline constexpr std::string_view kStalePasteSession = "剪贴板输入会话已失效，已停止粘贴。";
+inline constexpr std::string_view kStaleActionSession = "剪贴板操作会话已失效，已停止复制。";
+
 std::shared_ptr<HistoryHost> make_live_history_host(Host host);
 
 }  // namespace vantrell::ui

@@ -1,6 +1,7 @@
 #include "ui/history/view_render.h"
 
 #include "ui/filters/category_tabs.h"
+#include "ui/history/history_row_click.h"
 #include "ui/history/view_support.h"
 #include "ui/native/caption_regions.h"
 #include "ui/toolkit/text_tooltip.h"
@@ -114,12 +115,10 @@ AnyElement render_search_field(ClipboardPreview& view, const HistoryFrame& frame
     filter.child(div().absolute().top(4).right(4).w(5).h(5).rounded(9999).bg(parse_theme_color(t.text)));
   }
   stop_left_press(filter);
+  // The filter panel's contents come with the filter panel; the toggle
+  // keeps the state the button shows.
   filter.on_click(cx.listener([](ClipboardPreview& v, const ClickEvent&, Window& w, Context<ClipboardPreview>& vcx) {
-    // The filter panel's contents come with the filter panel; the toggle
-    // keeps the state the button shows.
-    v.filter_panel_open = !v.filter_panel_open;
-    if (!v.filter_panel_open) v.focus_handle.focus(w);
-    vcx.notify();
+    run_toolbar_command(v, "filter", w, vcx);
   }));
 
   Div wrapper = div();
@@ -202,13 +201,13 @@ AnyElement render_title_bar(ClipboardPreview& view, Window&, Context<ClipboardPr
   Div pin = build_tool_button(view, "pin", "pin", frame.pinned ? parse_theme_color(t.text) : muted, true, t.hover);
   if (frame.pinned) pin.bg(parse_theme_color(t.neutral_active));
   stop_left_press(pin);
-  pin.on_click(cx.listener([](ClipboardPreview& v, const ClickEvent&, Window&, Context<ClipboardPreview>& vcx) {
-    toggle_clipboard_window_flag(v, "setPinned", "isPinned", vcx);
+  pin.on_click(cx.listener([](ClipboardPreview& v, const ClickEvent&, Window& w, Context<ClipboardPreview>& vcx) {
+    run_toolbar_command(v, "pin", w, vcx);
   }));
   Div collapse = build_tool_button(view, "collapse", "collapse", muted, true, t.hover);
   stop_left_press(collapse);
-  collapse.on_click(cx.listener([](ClipboardPreview& v, const ClickEvent&, Window&, Context<ClipboardPreview>& vcx) {
-    toggle_clipboard_window_flag(v, "setCollapsed", "isCollapsed", vcx);
+  collapse.on_click(cx.listener([](ClipboardPreview& v, const ClickEvent&, Window& w, Context<ClipboardPreview>& vcx) {
+    run_toolbar_command(v, "collapse", w, vcx);
   }));
   Div close = build_tool_button(view, "close", "close", muted, true, t.hover);
   stop_left_press(close);

@@ -1,7 +1,9 @@
 #include "ui/history/view.h"
 
 #include "core/base/ui_language.h"
+#include "ui/history/history_item_command.h"
 #include "ui/history/history_page.h"
+#include "ui/history/history_row_click.h"
 #include "ui/history/history_reload.h"
 #include "ui/history/row_content.h"
 #include "ui/history/view_support.h"
@@ -33,7 +35,8 @@ void on_search_event(ClipboardPreview& view, const SearchInputEvent& event, Wind
       break;
     case SearchInputEvent::Kind::Submit:
       view.focus_handle.focus(window);
-      // The paste of the current row is the item command's (later issue).
+      view_chrome_command(view, cx);
+      run_selected_item_command(view, "paste", std::nullopt, cx);
       cx.notify();
       break;
     case SearchInputEvent::Kind::Escape:
@@ -142,6 +145,7 @@ ClipboardPreview build_history_view(DesignTokens appearance, HistorySource sourc
     }
     (void)host->clear_keyboard_focus_request();
     run_history_search(view, kSearchDebounce, cx);
+    probe_pin_tools(view, cx);
   }
   return view;
 }

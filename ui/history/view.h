@@ -16,6 +16,7 @@
 #include "ui/filters/category_tabs.h"
 #include "ui/framework/ui.h"
 #include "ui/history/history_host.h"
+#include "ui/history/history_neighbours.h"
 #include "ui/history/list_page.h"
 #include "ui/history/row_content_input.h"
 #include "ui/toolkit/design_tokens.h"
@@ -116,7 +117,22 @@ struct ClipboardPreview {
   std::set<std::string> pending_deletions;
   std::deque<std::string> recently_removed;
   bool exiting = false;
+  // Every row operation and menu command bumps it; a result applies only
+  // while it is unchanged.
   std::uint64_t item_command_seq = 0;
+  // Removals may be applied to the loaded rows in place (set by a delete
+  // that started while the list was idle; cleared by a new search).
+  bool local_removal_allowed = false;
+  bool list_settings_open = false;
+  bool filter_tabs_editor_open = false;
+  // Row clicks before this instant are ignored (after Escape ended a drag).
+  std::optional<SteadyTime> row_click_suppressed_until;
+  // An outgoing native drag of a row runs.
+  bool native_drag_active = false;
+  bool snipaste_available = false;
+  bool pixpin_available = false;
+  std::optional<Task<void>> pin_tools_task;
+  HistoryNeighbours neighbours;
 
   // Frame state of the render.
   std::uint8_t language_rendered = 0;

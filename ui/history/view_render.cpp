@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/base/ui_language.h"
+#include "ui/history/history_item_command.h"
+#include "ui/history/history_key_down.h"
+#include "ui/history/history_navigation.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_reload.h"
 #include "ui/history/view_support.h"
@@ -35,9 +38,20 @@ void follow_language(ClipboardPreview& view, std::uint8_t language, Context<Clip
 }
 
 template <class A>
+auto item_command(WeakEntity<ClipboardPreview> self, std::string_view name) {
+  return [self, name](const A&, Window&, App& app) {
+    self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& cx) {
+      run_selected_item_command(v, name, std::nullopt, cx);
+    });
+  };
+}
+
+template <class A>
 auto list_move(WeakEntity<ClipboardPreview> self, int mode, bool extend) {
-  return [self, mode, extend](const A&, Window&, App& app) {
-    self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& cx) { move_history_selection(v, mode, extend, cx); });
+  return [self, mode, extend](const A&, Window& w, App& app) {
+    self.update(app, [&](ClipboardPreview& v, Context<ClipboardPreview>& cx) {
+      apply_history_navigation_key(v, static_cast<HistoryNavKey>(mode), extend, cx, &w);
+    });
   };
 }
 
@@ -105,6 +119,11 @@ AnyElement ClipboardPreview::render(Window& window, Context<ClipboardPreview>& c
         v.last_interaction_at = vcx.app().clock().steady_now();
         v.returned_to_top = false;
       }))
+      .capture_key_down(cx.listener([](ClipboardPreview& v, const KeyDownEvent& e, Window& w,
+                                       Context<ClipboardPreview>& vcx) { history_key_capture(v, e, w, vcx); }))
+      .on_key_down(cx.listener([](ClipboardPreview& v, const KeyDownEvent& e, Window& w, Context<ClipboardPreview>& vcx) {
+        handle_history_key_down(v, e, w, vcx);
+      }))
       .key_context(std::string(history_key_context(*this)));
   if (!favorites_tab_active) root.track_focus(focus_handle);
   root.on_action<clip_preview::FocusSearch>([self](const clip_preview::FocusSearch&, Window& w, App& app) {
@@ -127,7 +146,11 @@ AnyElement ClipboardPreview::render(Window& window, Context<ClipboardPreview>& c
           if (v.search_input.read(vcx.app()).composing()) return;
           close_history_window(v, w, vcx);
         });
-      });
+      })
+      .on_action<clip_preview::Paste>(item_command<clip_preview::Paste>(self, "paste"))
+      .on_action<clip_preview::Copy>(item_command<clip_preview::Copy>(self, "copy"))
+      .on_action<clip_preview::Delete>(item_command<clip_preview::Delete>(self, "delete"))
+      .on_action<clip_preview::Pin>(item_command<clip_preview::Pin>(self, "pin"));
 
   root.child(render_title_bar(*this, window, cx, frame));
   if (!favorites_tab_active) root.child(render_history_body(*this, window, cx, frame));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/history/history_navigation.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_reload.h"
 
@@ -17,6 +18,16 @@ void close_history_window(ClipboardPreview& view, Window& window, Context<Clipbo
   cx.app().defer([id = window.id()](App& app) {
     if (Window* w = app.window(id)) w->close();
   });
+}
+
+std::optional<std::string> view_chrome_command(ClipboardPreview& view, Context<ClipboardPreview>& cx) {
+  if (!view.neighbours.send_chrome) return std::nullopt;
+  auto error = view.neighbours.send_chrome();
+  if (error) {
+    view.status_text = *error;
+    cx.notify();
+  }
+  return error;
 }
 
 bool host_fact(const json::Value& state, std::string_view key) {
@@ -67,58 +78,14 @@ void scroll_history_to_top(ClipboardPreview& view, Context<ClipboardPreview>& cx
 bool list_input_blocked(const ClipboardPreview& view, const App& app) {
   const bool composing = view.search_input && view.search_input.read(app).composing();
   return view.favorites_tab_active || view.fifo_preview_open || view.history_actions_open || view.filter_panel_open ||
+         view.list_settings_open || view.filter_tabs_editor_open ||
          view.more_categories_open || view.host_state_refresh_forced || view.process_filter_editor_open ||
          view.exiting || composing;
 }
 
 void move_history_selection(ClipboardPreview& view, int mode, bool extend, Context<ClipboardPreview>& cx) {
-  if (list_input_blocked(view, cx.app())) return;
-  view.last_scroll_at = cx.app().clock().steady_now();
-  view.auto_scroll_done = false;
-  const auto& rows = view.rows();
-  if (rows.empty()) return;
-  const std::size_t n = rows.size();
-  auto current_it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.item.id == view.selected_id; });
-  const std::optional<std::size_t> current =
-      current_it == rows.end() ? std::nullopt : std::optional<std::size_t>(current_it - rows.begin());
-  const std::size_t c = current.value_or(0);
-  std::size_t next = c;
-  switch (mode) {
-    case 2:
-      next = c == 0 ? 0 : c - 1;
-      break;
-    case 3:
-      next = std::min(c + 1, n - 1);
-      break;
-    case 4:
-      next = 0;
-      break;
-    case 5:
-      next = n - 1;
-      break;
-    default:
-      return;
-  }
-  const bool changed = !current || *current != next;
-  view.selected_id = rows[next].item.id;
-  if (!extend) {
-    view.selection_anchor = next;
-    view.selected_ids = {view.selected_id};
-  } else {
-    const std::size_t from = view.selection_anchor.value_or(c);
-    view.selected_ids.clear();
-    for (std::size_t i = std::min(from, next); i <= std::max(from, next); ++i) view.selected_ids.push_back(rows[i].item.id);
-  }
-  if (mode == 4) {
-    view.list_state.scroll_to({0, 0});
-  } else if (changed) {
-    view.list_state.scroll_to_reveal_item(next);
-    // Keyboard scrolling follows the scroll handler's rule: near the end of
-    // the loaded rows, more are asked for.
-    on_history_list_scroll(view, ListScrollEvent{next, next + 1, n, true}, cx);
-  }
-  update_return_top_flag(view, cx);
-  cx.notify();
+  if (mode < 0 || mode > 7) return;
+  apply_history_navigation_key(view, static_cast<HistoryNavKey>(mode), extend, cx);
 }
 
 }  // namespace vantrell::ui

@@ -18,6 +18,10 @@ void close_history_window(ClipboardPreview& view, Window& window, Context<Clipbo
 void toggle_clipboard_window_flag(ClipboardPreview& view, std::string_view command, std::string_view state_key,
                                   Context<ClipboardPreview>& cx);
 
+// Sends the window's chrome state; an error replaces `status_text` and is
+// returned.
+std::optional<std::string> view_chrome_command(ClipboardPreview& view, Context<ClipboardPreview>& cx);
+
 // A host fact counts only when it is the JSON boolean true.
 bool host_fact(const json::Value& state, std::string_view key);
 
@@ -33,8 +37,9 @@ void reset_selection_state(ClipboardPreview& view, Context<ClipboardPreview>& cx
 // The back-to-top button: scrolls to the first row and clears the selection.
 void scroll_history_to_top(ClipboardPreview& view, Context<ClipboardPreview>& cx);
 
-// Movement of the current row by the list keys: 2 previous, 3 next,
-// 4 first, 5 last; `extend` grows the multi-selection from the anchor.
+// Movement by the list keys: 0/1 previous/next category tab, 2 previous,
+// 3 next, 4 first, 5 last row, 6 grow the selection by the row below it,
+// 7 select every row; `extend` grows the multi-selection from the anchor.
 void move_history_selection(ClipboardPreview& view, int mode, bool extend, Context<ClipboardPreview>& cx);
 
 // Whether list keys are ignored now (an overlay or panel is open, the view
