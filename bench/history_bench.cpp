@@ -62,6 +62,29 @@ class TimedHost final : public HistoryHost {
   std::optional<json::Value> clear_keyboard_focus_request() override { return std::nullopt; }
   bool host_has_pending_work() override { return false; }
   std::optional<Nanos> pending_timer_remaining() override { return std::nullopt; }
+  platform::Hwnd clipboard_window_handle() override { return inner_->clipboard_window_handle(); }
+  Result<HistoryPasteCapture> prepare_clipboard_paste_target(
+      const std::optional<SurfaceSessionTicket>& ticket) override {
+    return inner_->prepare_clipboard_paste_target(ticket);
+  }
+  Result<HistoryClipboardActionCapture> capture_clipboard_action_request(
+      const std::optional<SurfaceSessionTicket>& ticket) override {
+    return inner_->capture_clipboard_action_request(ticket);
+  }
+  Result<json::Value> paste_clip_item(const json::Value& params, const HistoryPasteCapture& capture) override {
+    return inner_->paste_clip_item(params, capture);
+  }
+  Result<json::Value> paste_clip_items(const json::Value& params, const HistoryPasteCapture& capture,
+                                       bool plain_text) override {
+    return inner_->paste_clip_items(params, capture, plain_text);
+  }
+  Result<json::Value> native_copy_items_request(const json::Value& params,
+                                                const HistoryClipboardActionCapture& capture) override {
+    return inner_->native_copy_items_request(params, capture);
+  }
+  Result<json::Value> history_request(std::string_view method, json::Value params) override {
+    return inner_->history_request(method, std::move(params));
+  }
 
   double host_seconds = 0;
 
