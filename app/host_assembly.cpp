@@ -35,6 +35,7 @@
 #include "core/search/host/launcher_host_registration.h"
 #include "core/settings/host/settings_form_requests.h"
 #include "core/surfaces/host/keyboard_session_routing.h"
+#include "core/surfaces/host/menu_session_checks.h"
 #include "core/text_actions/host/text_actions_host.h"
 #include "core/windows/host/clipboard_window_show.h"
 #include "core/windows/host/foreign_windows_host.h"
@@ -116,7 +117,9 @@ HostRegistrations assemble_host_registrations() {
   text_actions::register_text_actions_host(registrations);
   PinOverlayServices pin_overlay;
   pin_overlay.show_toast = [](const Host& host, const PinOverlayToast& toast,
-                              const std::optional<SurfaceSessionTicket>&) {
+                              const std::optional<SurfaceSessionTicket>& ticket) {
+    // A job started from a menu that has since closed reports nothing.
+    if (ticket && !is_menu_session_request_live(host, *ticket)) return;
     publish_toast(host, toast.message, toast.level, toast.title, toast.duration_ms, toast.placement);
   };
   register_pin_overlay_services(registrations, std::move(pin_overlay));

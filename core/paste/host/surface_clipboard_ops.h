@@ -5,6 +5,7 @@
 
 #include "core/base/error.h"
 #include "core/host/host.h"
+#include "core/input/pin_overlay.h"
 #include "core/paste/clipboard_write.h"
 #include "core/paste/host/paste_road.h"
 #include "core/paste/paste_target.h"
@@ -16,7 +17,6 @@
 // surface's own check of its request.
 namespace vantrell {
 
-inline constexpr std::string_view kPinClipboardChangedMessage = "剪贴板内容已变化，已停止本次贴图。";
 inline constexpr std::string_view kPinToolMissingMessage = "Screen pin tool unavailable.";
 
 // Whether the surface request still holds (its session ticket is current).
