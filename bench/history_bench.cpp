@@ -15,18 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/clock.h"
-#include "core/base/log.h"
-#include "core/config/data_paths.h"
-#include "core/host/open_host.h"
-#include "core/requests/history_page.h"
-#include "core/search/test_corpus.h"
-#include "core/store/history_records.h"
-#include "core/store/store_connection.h"
-#include "platform/fs.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/temp_folder.h"
-#include "platform/system_facts.h"
+#include "bench/history_host_rig.h"
 #include "ui/framework/test_app.h"
 #include "ui/history/history_page.h"
 #include "ui/history/live_history_host.h"
@@ -37,8 +26,9 @@ namespace {
 
 using namespace vantrell::ui;
 
-constexpr std::size_t kHistorySize = 100'000;
-const std::string kRoot = "C:\\Data";
+using vantrell::bench::history_host_rig;
+using vantrell::bench::HistoryHostRig;
+using vantrell::bench::kHistorySize;
 
 // Times the host's share of each search.
 class TimedHost final : public HistoryHost {
@@ -92,45 +82,7 @@ class TimedHost final : public HistoryHost {
   std::shared_ptr<HistoryHost> inner_;
 };
 
-struct HostRig {
-  HostRig() : sim(platform::sim::make_test_desktop(temp.path())) {
-    log::init_null();
-    sim.desktop.system->environment().set("VANTRELL_DRAV_ISOLATED", "1");
-    desktop = std::make_shared<const platform::Desktop>(sim.desktop);
-    platform::FileSystem& fs = *sim.desktop.fs;
-    const DataPaths paths = data_paths_from_root(kRoot);
-    (void)ensure_data_folders(fs, paths);
-    {
-      ManualClock clock;
-      auto store = open_history_store(fs, clock, paths.database);
-      if (!store) return;
-      testing::CorpusGenerator generator(7);
-      std::vector<ClipRecord> batch;
-      for (std::size_t n = 0; n < kHistorySize; ++n) {
-        batch.push_back(generator.record(n, 1'690'000'000));
-        if (batch.size() == 5'000) {
-          (void)insert_clip_records(*store, batch);
-          batch.clear();
-        }
-      }
-    }
-    HostOpenInputs in;
-    in.desktop = desktop;
-    in.paths = paths;
-    register_history_pages(in.registrations, std::make_shared<const HistoryPageServices>());
-    auto opened = open_host(std::move(in));
-    if (opened) host = std::move(*opened);
-  }
-  platform::sim::TempFolder temp;
-  platform::sim::SimDesktop sim;
-  std::shared_ptr<const platform::Desktop> desktop;
-  Host host;
-};
-
-HostRig& rig() {
-  static HostRig instance;
-  return instance;
-}
+HistoryHostRig& rig() { return history_host_rig(); }
 
 struct WindowRig {
   explicit WindowRig(std::shared_ptr<HistoryHost> history_host) {

@@ -18,11 +18,12 @@ struct IconSpec {
   std::string fill;
 };
 
-// The spec's icon name and colour, or none when the spec names no icon.
+// The icon name and colour an "fa:" icon text names, or none when it names
+// no icon.
 std::optional<IconSpec> parse_icon_spec(std::string_view spec);
 
-// {"path", "width", "height", "fill", "icon", "style"} of the row the spec
-// names (ASCII letter case ignored), or JSON null.
+// {"path", "width", "height", "fill", "icon", "style"} of the row the icon
+// text names (ASCII letter case ignored), or JSON null.
 json::Value lookup_vector_icon(std::string_view spec);
 
 }  // namespace vantrell
