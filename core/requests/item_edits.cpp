@@ -1,6 +1,7 @@
 #include "core/requests/item_edits.h"
 
 #include "core/base/text.h"
+#include "core/clipboard_out/record_payload.h"
 #include "core/host/host_events.h"
 #include "core/host/open_host.h"
 #include "core/host/request_params.h"
@@ -12,13 +13,10 @@
 #include "core/store/history_records.h"
 #include "core/store/record_dispatch.h"
 
+
 namespace vantrell {
 
 namespace {
-
-bool is_newer_layout(const ClipRecord& record) {
-  return record.storage_revision && record.storage_revision->starts_with("core2:");
-}
 
 std::optional<std::string> text_param(const json::Value& params, std::string_view key) {
   if (!params.is_object()) return std::nullopt;
@@ -67,7 +65,7 @@ void apply_file_paths(ClipRecord& record, const json::Value& params) {
 // The title patch a newer-layout record stores with; older records carry
 // the title in the record itself.
 Result<TextPatch> title_patch(const ClipRecord& record, const json::Value& params) {
-  if (!is_newer_layout(record)) return TextPatch{};
+  if (!is_core_layout_record(record)) return TextPatch{};
   const json::Value* value = params.is_object() ? params.find("title") : nullptr;
   VANTRELL_ASSIGN_OR_RETURN(auto change, parse_title_param(value, false));
   if (std::holds_alternative<TitleCleared>(change)) return TextPatch{TextPatch::Op::Clear, {}};
@@ -98,7 +96,7 @@ Result<json::Value> patch_item(const Host& host, const json::Value& params) {
     VANTRELL_TRY(check_clip_revision(params, current, current.storage_revision));
     if (current.kind == ClipKind::QQRichTextItem) {
       VANTRELL_ASSIGN_OR_RETURN(rich, build_rich_text_output(*host.shared->desktop->fs, current.source_process_name,
-                                                             *rich_text, data_root, is_newer_layout(current)));
+                                                             *rich_text, data_root, is_core_layout_record(current)));
     }
   }
 

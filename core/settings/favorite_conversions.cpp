@@ -4,6 +4,7 @@
 #include "core/base/uuid.h"
 #include "core/capture/im_rich_images.h"
 #include "core/clipboard_formats/im_rich.h"
+#include "core/clipboard_out/record_payload.h"
 #include "core/earlier_edition/record_document_ops.h"
 #include "core/model/content_hash.h"
 #include "core/model/path_file_name.h"
@@ -16,10 +17,6 @@ namespace vantrell {
 namespace {
 
 constexpr std::size_t kTextFavoriteNameLength = 40;
-
-bool is_newer_layout(const ClipRecord& record) {
-  return record.storage_revision && record.storage_revision->starts_with("core2:");
-}
 
 ImRichOrigin rich_text_flavor(const ClipRecord& record) {
   return resolve_im_rich_origin(record.source_process_name, text::or_empty(record.qq_rich_text));
@@ -78,7 +75,7 @@ FavorRecord new_favorite_from_path(platform::FileSystem& fs, const Clock& clock,
 }
 
 Status prepare_favorite_resources(platform::FileSystem& fs, ClipRecord& record, std::string_view image_library) {
-  if (is_newer_layout(record)) return prepare_newer_record(fs, record, image_library);
+  if (is_core_layout_record(record)) return prepare_newer_record(fs, record, image_library);
   prepare_older_record(fs, record, image_library);
   return {};
 }
