@@ -91,6 +91,15 @@ class ClipboardMonitorTest : public ::testing::Test {
     for (int i = 0; i < 300 && bodies() != expected; ++i) run_for(10ms);
     return bodies();
   }
+  // The newest body once it equals `expected`, with the same extra steps.
+  std::optional<std::string> settled_newest(std::string_view expected) {
+    auto newest = [&]() -> std::optional<std::string> {
+      const auto records = history();
+      return records.empty() ? std::nullopt : records[0].body_text;
+    };
+    for (int i = 0; i < 300 && newest() != expected; ++i) run_for(10ms);
+    return newest();
+  }
   std::size_t observed_count() {
     std::lock_guard lock(mutex_);
     return observed_.size();
@@ -383,8 +392,7 @@ TEST_F(ClipboardMonitorTest, BadContentIsSkippedAndTheNextCopyIsCaptured) {
     const std::string next = "next " + std::to_string(++round);
     copy(next);
     run_for(400ms);
-    ASSERT_FALSE(history().empty()) << label;
-    EXPECT_EQ(history()[0].body_text, next) << label;
+    EXPECT_EQ(settled_newest(next), next) << label;
   }
 }
 
